@@ -10,13 +10,15 @@ namespace compattatore {
 namespace {
 
 // Bytes of an element's value by its tag; none for a tag the layout has not.
+// All 16 bits count: tipo_elemento has 8, and 0xFF02 is no integer's tag.
 std::optional<std::size_t> byte_valore(std::uint16_t tag) {
-  switch (static_cast<tipo_elemento>(tag)) {
-    case tipo_elemento::vuoto:
+  constexpr auto tag_di = [](tipo_elemento t) { return static_cast<std::uint16_t>(t); };
+  switch (tag) {
+    case tag_di(tipo_elemento::vuoto):
       return 0;
-    case tipo_elemento::intero:
+    case tag_di(tipo_elemento::intero):
       return 2;
-    case tipo_elemento::reale:
+    case tag_di(tipo_elemento::reale):
       return 8;
   }
   return std::nullopt;

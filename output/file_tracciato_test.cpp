@@ -156,9 +156,9 @@ TEST(FileTracciato, DamagedTracksAreRefusedAtTheirOffset) {
   }
 }
 
-// Every byte of a small track flipped in turn: a flipped tag is no tag of
-// the layout and is refused where it starts; a flipped value reads as
-// another value and writes back the same bytes.
+// Every byte of a small track flipped in turn: a flipped tag, in either of
+// its bytes, is no tag of the layout and is refused where it starts; a
+// flipped value reads as another value and writes back the same bytes.
 TEST(FileTracciato, FlippedTagIsRefusedFlippedValueReadsBack) {
   const tracciato_piano t = piccolo();
   const immagine originale = immagine_tracciato(t);
@@ -180,8 +180,7 @@ TEST(FileTracciato, FlippedTagIsRefusedFlippedValueReadsBack) {
         std::upper_bound(inizi.begin(), inizi.end(), b) - inizi.begin() - 1);
     immagine img = originale;
     img[b] = static_cast<char>(img[b] ^ 0xFF);
-    if (b == inizi[elemento] + 1) continue;  // the tag's high byte
-    if (b == inizi[elemento]) {
+    if (b < inizi[elemento] + 2) {
       SCOPED_TRACE("byte " + std::to_string(b));
       prove::attendi_rifiuto(leggi_tracciato, img, inizi[elemento],
                              "per l'elemento " + std::to_string(elemento) + " un tipo 0, 2 o 5");
