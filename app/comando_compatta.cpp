@@ -12,7 +12,6 @@
 #include "app/piattaforma.h"
 #include "model/nomi_file.h"
 #include "output/compattazione.h"
-#include "output/immagini.h"
 
 namespace compattatore {
 

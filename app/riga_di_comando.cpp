@@ -10,7 +10,7 @@
 #include "app/piattaforma.h"
 #include "model/modello.h"
 #include "model/nomi_file.h"
-#include "output/immagini.h"
+#include "output/file_tracciato.h"
 
 namespace compattatore {
 

@@ -8,7 +8,7 @@
 #include "ispezione/tratti.h"
 #include "model/descrizione_campi.h"
 #include "model/testo_valori.h"
-#include "output/immagini.h"
+#include "output/file_tabella.h"
 
 namespace compattatore {
 

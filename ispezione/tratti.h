@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ispezione/lettura_file.h"
+#include "output/file_tracciato.h"
 
 namespace compattatore {
 

@@ -5,6 +5,9 @@
 
 #include "model/nomi_file.h"
 #include "output/codici_gara.h"
+#include "output/file_griglia.h"
+#include "output/file_tabella.h"
+#include "output/file_tracciato.h"
 #include "output/marcatura.h"
 
 namespace compattatore {

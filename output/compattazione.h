@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/modello.h"
-#include "output/immagini.h"
+#include "output/codifica.h"
 #include "sources/fonte.h"
 #include "sources/lettore.h"
 
