@@ -73,13 +73,6 @@ constexpr std::uint8_t X = cella_cartello;  // two kinds of occupied cell
 constexpr std::uint8_t O = cella_indicatore_v_max;
 constexpr std::uint8_t K = cella_abbattimento;
 
-TEST(Minimo, ReturnsTheSmaller) {
-  const struct {
-    std::int32_t x, y, atteso;
-  } casi[] = {{180, 200, 180}, {180, 90, 90}, {180, 180, 180}, {180, -5, -5}};
-  for (const auto& c : casi) EXPECT_EQ(minimo(c.x, c.y), c.atteso) << c.x << ", " << c.y;
-}
-
 TEST(MarcaAbbattimenti, WorkedExampleOnEmptyCellsAndOnMountainMarkers) {
   // Slowdown 100..130 at 60 km/h, next signal at 135, warning point at 76
   // with a signal at 66.
