@@ -1203,6 +1203,95 @@ TEST(Avvisi, WithTheTrackTheCurveIsARecord) {
   EXPECT_EQ(r.avvisi, std::vector<std::string>{});
 }
 
+// A stretch laid over earlier ones: one warning for each run of cells it
+// takes from an earlier stretch, from the first cell of the run to the last.
+// A stretch starting no more than 150 m after the previous one's end joins
+// it as type 3.
+TEST(Avvisi, OverlappingMountainStretchesOneWarningPerRunOfCellsTaken) {
+  const struct {
+    const char* nome;
+    std::vector<std::string_view> tratti;  // from line 4
+    std::vector<std::string> avvisi;
+  } casi[] = {
+      {"one stretch over another",
+       {"montagna, 1000, 2000, 1", "montagna, 1500, 3000, 2"},
+       {"linea.txt:5: il tipo di montagna 3 dalla cella 30 (1500 m) alla cella 39 (1950 m) "
+        "sostituisce il tipo 1 del tratto di linea.txt:4"}},
+      {"one stretch over two apart",
+       {"montagna, 1000, 1500, 1", "montagna, 2000, 2500, 1", "montagna, 1200, 2300, 2"},
+       {"linea.txt:6: il tipo di montagna 3 dalla cella 24 (1200 m) alla cella 29 (1450 m) "
+        "sostituisce il tipo 1 del tratto di linea.txt:4",
+        "linea.txt:6: il tipo di montagna 3 dalla cella 40 (2000 m) alla cella 45 (2250 m) "
+        "sostituisce il tipo 1 del tratto di linea.txt:5"}},
+      // The second, of type 3 already, leaves the third cells 30..35 and
+      // 44..49 to take from the first.
+      {"one stretch over another in two runs",
+       {"montagna, 1000, 3000, 1", "montagna, 1800, 2200, 2", "montagna, 1500, 2500, 2"},
+       {"linea.txt:5: il tipo di montagna 3 dalla cella 36 (1800 m) alla cella 43 (2150 m) "
+        "sostituisce il tipo 1 del tratto di linea.txt:4",
+        "linea.txt:6: il tipo di montagna 3 dalla cella 30 (1500 m) alla cella 35 (1750 m) "
+        "sostituisce il tipo 1 del tratto di linea.txt:4",
+        "linea.txt:6: il tipo di montagna 3 dalla cella 44 (2200 m) alla cella 49 (2450 m) "
+        "sostituisce il tipo 1 del tratto di linea.txt:4"}},
+      // The second takes cells 30..39 from the first; the fourth, not joined
+      // (the third ends far before it), covers what is left of the first,
+      // 24..29, and then the second's, 30..43.
+      {"one stretch over two that touch",
+       {"montagna, 1000, 2000, 1", "montagna, 1500, 2500, 2", "montagna, 100, 200, 1",
+        "montagna, 1200, 2200, 2"},
+       {"linea.txt:5: il tipo di montagna 3 dalla cella 30 (1500 m) alla cella 39 (1950 m) "
+        "sostituisce il tipo 1 del tratto di linea.txt:4",
+        "linea.txt:7: il tipo di montagna 2 dalla cella 24 (1200 m) alla cella 29 (1450 m) "
+        "sostituisce il tipo 1 del tratto di linea.txt:4",
+        "linea.txt:7: il tipo di montagna 2 dalla cella 30 (1500 m) alla cella 43 (2150 m) "
+        "sostituisce il tipo 3 del tratto di linea.txt:5"}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::string l = testo({"[generale]", "lunghezza percorso, 10000", "[curve]"});
+    for (std::string_view t : c.tratti) l += std::string(t) + "\r\n";
+    const lettura_prova r(l + "[fine]\r\n", servizio({"velocita, 0, 50"}));
+    EXPECT_EQ(primo_codice(r.m), 0);
+    std::vector<std::string> montagna;
+    for (const std::string& a : r.avvisi)
+      if (a.find("montagna") != std::string::npos) montagna.push_back(a);
+    EXPECT_EQ(montagna, c.avvisi);
+  }
+}
+
+// The simulator reads Windows-1252: an accented letter of that code page
+// draws no warning wherever it stands, a UTF-8 sequence does.
+TEST(Avvisi, TextsInUtf8AreToldAndTextsInWindows1252AreNot) {
+  const std::string avviso = "sembra scritto in UTF-8";
+  const struct {
+    const char* nome;
+    std::string cartello;  // a board text of the line source, line 4
+    std::string stazione;  // a station's name in the service source, line 3
+    std::string atteso;    // the warning's start, empty for none
+  } casi[] = {
+      {"Windows-1252 at the end", "(PONTE)", "ROVET\xD2", ""},
+      {"Windows-1252 before a blank", "(PONTE)", "ROVET\xD2 ALTA", ""},
+      {"Windows-1252 before another accented letter", "(PONTE)", "ROVET\xD2\xC8", ""},
+      {"Windows-1252 on a board", "(ROVET\xD2)", "A", ""},
+      {"UTF-8 station", "(PONTE)", "ROVET\xC3\x92",
+       "servizio.txt:3: il testo \"ROVET\\xC3\\x92\" " + avviso},
+      {"UTF-8 board", "(ROVET\xC3\x92)", "A",
+       "linea.txt:4: il testo \"(ROVET\\xC3\\x92)\" " + avviso},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const lettura_prova r(
+        linea({"cartello_indicatore, 1000, " + c.cartello}),
+        servizio({"stazione, 0, 25, 400, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, " + c.stazione}));
+    EXPECT_EQ(primo_codice(r.m), 0);
+    std::string utf8;
+    for (const std::string& a : r.avvisi)
+      if (a.find(avviso) != std::string::npos) utf8 += a;
+    EXPECT_EQ(utf8.substr(0, c.atteso.size()), c.atteso);
+    EXPECT_EQ(utf8.empty(), c.atteso.empty()) << utf8;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Curves reach the track only with genera_linea.
 
