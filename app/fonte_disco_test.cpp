@@ -52,7 +52,7 @@ TEST(FonteDisco, EveryOutcomeClosesItsFilesAndConsumesWhatItShould) {
     const std::size_t prima = descrittori_aperti();
     memorizza_dati(m, fonte);
     EXPECT_EQ(descrittori_aperti(), prima);
-    EXPECT_EQ(m.codice_errore, c.errore);
+    EXPECT_EQ(m.primo_errore() ? m.primo_errore()->codice : 0, c.errore);
     EXPECT_EQ(fs::exists(dir.percorso() / "L_linea.txt"), c.resta_linea);
     EXPECT_EQ(fs::exists(dir.percorso() / "L_T-.txt"), c.resta_servizio);
   }
@@ -65,7 +65,8 @@ TEST(FonteDisco, AnAuthorsFilesAreNeverConsumed) {
   fonte_disco fonte(dir.percorso().string(), "L", "T", /*consuma=*/false);
   modello m;
   memorizza_dati(m, fonte);
-  EXPECT_EQ(m.codice_errore, 25);
+  ASSERT_NE(m.primo_errore(), nullptr);
+  EXPECT_EQ(m.primo_errore()->codice, 25);
   EXPECT_EQ(prove::leggi_tutto(dir.percorso() / "L_linea.txt"), prove::linea_valida);
   EXPECT_EQ(prove::leggi_tutto(dir.percorso() / "L_T-.txt"),
             ".\r\n[generale]\r\nsabbia, 3x0\r\n[fine]\r\n");

@@ -182,7 +182,6 @@ TEST(TestoErrore, TheFirstErrorOfTheRunIsTheOneTold) {
   modello m;
   m.registra_errore(errore_segnale, 17400, {"L_T-.txt", 42, "", "", false});
   m.registra_errore(errore_gruppo_inizio, 75050);
-  EXPECT_EQ(m.codice_errore, errore_gruppo_inizio);
   EXPECT_EQ(testo_errore(m),
             " Errore n. 16\nPosizione: 17400 m\nsegnale su una cella gia' occupata");
 }

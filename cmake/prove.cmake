@@ -1,16 +1,28 @@
 include(GoogleTest)
 
+# Two test programs, labelled for ctest. `prove` holds the units' tests: they
+# run in memory and all take seconds (label "rapide", `ctest -L rapide`).
+# `prove_programma` holds the tests of the whole program: they run the built
+# program, in a browser and under Wine too (label "lente").
+#
 # The route page is read back with libxml2 (as XML, and as HTML after a
 # browser ran it) and the browser's screenshots are decoded with libpng.
 find_package(LibXml2 REQUIRED)
 find_package(PNG REQUIRED)
-target_link_libraries(prove PRIVATE core GTest::gtest GTest::gtest_main LibXml2::LibXml2 PNG::PNG)
-target_compile_definitions(prove PRIVATE
+target_link_libraries(prove_comuni PUBLIC core GTest::gtest LibXml2::LibXml2)
+target_compile_definitions(prove_comuni PRIVATE COMPATTATORE_EXE="$<TARGET_FILE:compattatore>")
+foreach(programma IN ITEMS prove prove_programma)
+  target_link_libraries(${programma} PRIVATE prove_comuni GTest::gtest_main)
+  target_compile_definitions(${programma} PRIVATE
+    COMPATTATORE_SORGENTI="${CMAKE_CURRENT_SOURCE_DIR}")
+endforeach()
+target_link_libraries(prove_programma PRIVATE PNG::PNG)
+target_compile_definitions(prove_programma PRIVATE
   COMPATTATORE_EXE="$<TARGET_FILE:compattatore>"
-  COMPATTATORE_SORGENTI="${CMAKE_CURRENT_SOURCE_DIR}"
   COMPATTATORE_CARTELLA_PROVE="${CMAKE_BINARY_DIR}")
-add_dependencies(prove compattatore)
-gtest_discover_tests(prove DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+add_dependencies(prove_programma compattatore)
+gtest_discover_tests(prove DISCOVERY_TIMEOUT 60 PROPERTIES LABELS rapide TIMEOUT 600)
+gtest_discover_tests(prove_programma DISCOVERY_TIMEOUT 60 PROPERTIES LABELS lente TIMEOUT 600)
 
 # The Windows executable, cross-built inside this build so that the tests can
 # run it under Wine and compare its files with the native ones. Beside it a
@@ -47,8 +59,8 @@ if(COMPATTATORE_WINDOWS AND MINGW_CXX)
     VERBATIM)
   add_custom_target(sorvegliante_windows DEPENDS ${sorvegliante})
 
-  add_dependencies(prove compattatore_windows sorvegliante_windows)
-  target_compile_definitions(prove PRIVATE
+  add_dependencies(prove_programma compattatore_windows sorvegliante_windows)
+  target_compile_definitions(prove_programma PRIVATE
     COMPATTATORE_EXE_WINDOWS="${build_windows}/compattatore.exe"
     COMPATTATORE_SORVEGLIANTE_WINDOWS="${sorvegliante}"
     COMPATTATORE_WINEPREFIX="${CMAKE_BINARY_DIR}/wineprefix")

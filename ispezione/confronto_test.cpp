@@ -128,6 +128,23 @@ TEST(Confronto, OneKindOfFileAlone) {
       "");
 }
 
+// A grid one cell short of the other: the count is told, and the cells both
+// have are compared as ever, up to the last of them.
+TEST(Confronto, AGridOneCellShort) {
+  const std::vector<cella>& intera = *originale().celle;
+  std::vector<cella> corta(intera.begin(), intera.end() - 1);
+  const auto griglia = [](const std::vector<cella>& celle) {
+    insieme_letto s;
+    s.celle = celle;
+    return s;
+  };
+  EXPECT_EQ(unite(confronta(griglia(intera), griglia(corta))), "griglia: celle 2261 → 2260\n");
+  EXPECT_EQ(unite(confronta(griglia(corta), griglia(intera))), "griglia: celle 2260 → 2261\n");
+  corta.back().avviso = 81;
+  EXPECT_EQ(unite(confronta(griglia(intera), griglia(corta))),
+            "griglia: celle 2261 → 2260\n112950 m: codice di avviso 0 → 81\n");
+}
+
 // A board added on the line shifts the slots of the board texts: with the
 // grid the boards are compared by their texts, and only the new one is told.
 TEST(Confronto, ABoardAddedIsOneLineThoughTheSlotsShift) {

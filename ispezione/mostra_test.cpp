@@ -247,6 +247,80 @@ TEST(Mostra, TableRolesWithAndWithoutTheGrid) {
   EXPECT_EQ(c1.substr(0, c1.find(": ")), "voce 1, stazione 1 \"A\\x81\\x8D\\x8F\\x90\\x9D\u00A0\"");
 }
 
+// The ends of the table's range of board texts, and of the grid: a board
+// text in slot 80 alone, a stop in cell 0. Without the grid the board texts
+// are the slots from 80 down that hold a text and nothing else.
+TEST(Mostra, TableAtTheEndsOfItsBoardTextsAndOfTheGrid) {
+  const auto stazione = [](tabella_letta& t, int slot, std::string nome) {
+    t[static_cast<std::size_t>(slot)].valore_3 = 100 * slot;
+    t[static_cast<std::size_t>(slot)].testo = std::move(nome);
+  };
+  const struct {
+    const char* nome;
+    std::function<void(tabella_letta&, std::vector<cella>&)> riempi;
+    std::string con_griglia;
+    std::string senza_griglia;
+  } casi[] = {
+      {"no board",
+       [&](tabella_letta& t, std::vector<cella>& celle) {
+         stazione(t, 1, "A");
+         celle[5] = {cella_fermata, 1};
+       },
+       "1 stazione 1 A; cella di fermata 5\n", "1 stazione 1 A\n"},
+      {"one board, in slot 80",
+       [&](tabella_letta& t, std::vector<cella>& celle) {
+         stazione(t, 1, "A");
+         t[80].testo = "(C)";
+         celle[5] = {cella_fermata, 1};
+         celle[9] = {cella_cartello, 80};
+       },
+       "1 stazione 1 A; cella di fermata 5\n"
+       "80 testo del cartello in voce 80 (C); cella del cartello 9\n",
+       "nota: senza la griglia, le voci da 80 a 80 sono prese per testi di cartelli perche' "
+       "hanno solo il testo\n"
+       "1 stazione 1 A\n"
+       "80 testo del cartello in voce 80 (C)\n"},
+      // A station in slot 80 ends the texts at the top: there are none.
+      {"a station in slot 80",
+       [&](tabella_letta& t, std::vector<cella>& celle) {
+         t[79].testo = "SOLO NOME";
+         stazione(t, 80, "B");
+         celle[5] = {cella_fermata, 79};
+         celle[7] = {cella_fermata, 80};
+       },
+       "79 stazione 79 SOLO NOME; cella di fermata 5\n80 stazione 80 B; cella di fermata 7\n",
+       "79 stazione 79 SOLO NOME\n80 stazione 80 B\n"},
+      {"a stop in cell 0",
+       [&](tabella_letta& t, std::vector<cella>& celle) {
+         stazione(t, 1, "A");
+         celle[0] = {cella_fermata, 1};
+       },
+       "1 stazione 1 A; cella di fermata 0\n", "1 stazione 1 A\n"},
+  };
+  // Each slot shown: its number, role and text, and its cell in the grid.
+  const auto voci = [](const file_mostrato& f) {
+    std::string t;
+    for (const std::string& n : f.note) t += "nota: " + n + "\n";
+    for (const riga_mostrata& r : f.righe) {
+      t += std::to_string(r.primo) + " " + r.genere + " " + r.testo.value_or("");
+      for (const gruppo_mostrato& g : r.gruppi)
+        if (g.nome == "griglia")
+          t += "; " + g.campi.at(0).nome + " " +
+               std::to_string(std::get<std::int64_t>(g.campi.at(0).valore));
+      t += "\n";
+    }
+    return t;
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    tabella_letta t{};
+    std::vector<cella> celle(20);
+    c.riempi(t, celle);
+    EXPECT_EQ(voci(mostra_tabella(t, &celle)), c.con_griglia);
+    EXPECT_EQ(voci(mostra_tabella(t, nullptr)), c.senza_griglia);
+  }
+}
+
 // The runs of a plotted track: straight, turned at the rate of the keyword,
 // the side, and where the heading turns.
 TEST(Mostra, TrackRuns) {

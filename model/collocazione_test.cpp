@@ -670,8 +670,9 @@ TEST(MemoMontagna, EightyFirstStretchFailsTheReadingWithNothingWritten) {
 
 // ---------------------------------------------------------------- replaced values
 
-// What a later record replaces is noted with both records; a marker giving
-// way, or an approach code written again the same, is no loss.
+// What a later record replaces is noted with the record it came from and the
+// value lost beside the new one, all a warning tells; a marker giving way, or
+// an approach code written again the same, is no loss.
 TEST(Sostituzioni, ALaterRecordOverAnEarlierOneIsNoted) {
   const origine primo{fonte_origine::linea, 3};
   const origine secondo{fonte_origine::servizio, 4};
@@ -679,7 +680,8 @@ TEST(Sostituzioni, ALaterRecordOverAnEarlierOneIsNoted) {
     std::string s;
     for (const sostituzione& x : m.sostituzioni)
       s += std::to_string(x.cella) + ":" + std::to_string(static_cast<int>(x.gruppo)) + " " +
-           std::to_string(x.prima.riga) + ">" + std::to_string(x.dopo.riga) + "\n";
+           std::to_string(x.prima.riga) + " " + std::to_string(x.valore_prima) + ">" +
+           std::to_string(x.valore_dopo) + "\n";
     return s;
   };
   const struct {
@@ -694,16 +696,16 @@ TEST(Sostituzioni, ALaterRecordOverAnEarlierOneIsNoted) {
        [&](modello& m) { memo_fermata(m, 2, 4, 1000, secondo); },
        // The board's cell 19 is the stop; the stop's approach codes 15..18
        // go on empty cells.
-       "19:0 3>4\n"},
+       "19:0 3 6>10\n"},
       {"approach code over another",
        [&](modello& m) {
          segnale_letto g{1000, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0};
          memo_segnale(m, g, primo);  // cell 21, codes 41..44 on 19, 17, 15, 13
        },
        [&](modello& m) { memo_fermata(m, 2, 4, 1000, secondo); },  // 81..84 on 18..15
-       "17:1 3>4\n15:1 3>4\n"},
+       "17:1 3 42>82\n15:1 3 43>84\n"},
       {"same code again", [&](modello& m) { memo_fermata(m, 2, 4, 1000, primo); },
-       [&](modello& m) { memo_fermata(m, 3, 4, 1000, secondo); }, "19:0 3>4\n"},
+       [&](modello& m) { memo_fermata(m, 3, 4, 1000, secondo); }, "19:0 3 10>10\n"},
       {"mountain over mountain",
        [&](modello& m) {
          std::int32_t t = 1;
@@ -714,7 +716,7 @@ TEST(Sostituzioni, ALaterRecordOverAnEarlierOneIsNoted) {
          memo_montagna(m, 1050, 1200, t, secondo);
        },
        // The joined stretch becomes type 3 over cells 21..23, two of them the first's.
-       "21:2 3>4\n"},
+       "21:2 3 1>3\n"},
       {"marker gives way",
        [&](modello& m) {
          std::int32_t t = 11;

@@ -109,10 +109,13 @@ TEST(TimbraCodici, StampsOrStopsAtTheFirstPlaceAlreadyTaken) {
 
     modello atteso = m;
     EXPECT_EQ(timbra_codici(m), c.risultato == 0) << c.caso;
-    EXPECT_EQ(m.codice_errore, c.risultato) << c.caso;
     if (c.risultato != 0) {
-      EXPECT_EQ(m.errori.back().luogo.nella_tabella, c.prima.intero_1 != 0 || c.prima.orario != 0)
+      ASSERT_EQ(m.errori.size(), 1u) << c.caso;
+      EXPECT_EQ(m.errori[0].codice, c.risultato) << c.caso;
+      EXPECT_EQ(m.errori[0].luogo.nella_tabella, c.prima.intero_1 != 0 || c.prima.orario != 0)
           << c.caso;
+    } else {
+      EXPECT_TRUE(m.errori.empty()) << c.caso;
     }
     EXPECT_EQ(letti(m), c.dopo) << c.caso;
 
@@ -131,7 +134,8 @@ TEST(TimbraCodici, GridWithoutCellOneIsRefusedUntouched) {
     modello m = con_nomi("1", "abc");
     m.celle.assign(celle, cella{});
     EXPECT_FALSE(timbra_codici(m)) << celle;
-    EXPECT_EQ(m.codice_errore, errore_marca_linea) << celle;
+    ASSERT_EQ(m.errori.size(), 1u) << celle;
+    EXPECT_EQ(m.errori[0].codice, errore_marca_linea) << celle;
     EXPECT_EQ(m.tabella_servizio[slot_linea].intero_1, 0) << celle;
     EXPECT_EQ(m.tabella_servizio[slot_linea].orario, 0) << celle;
     EXPECT_EQ(m.celle, std::vector<cella>(celle)) << celle;

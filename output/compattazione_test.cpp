@@ -39,7 +39,6 @@ class Incorporato : public ::testing::Test {
 TEST_F(Incorporato, CompactsWithNoErrorIntoThreeFilesOfTheRightSizes) {
   ASSERT_EQ(r.errore, 0) << m.errori.front().luogo.file << ":" << m.errori.front().luogo.riga << " "
                          << m.errori.front().luogo.dettaglio;
-  EXPECT_EQ(m.codice_errore, 0);
   ASSERT_EQ(r.file.size(), 3u);
   EXPECT_EQ(r.file[0].nome, "Quarve_Lentra_linea.dat");
   EXPECT_EQ(r.file[0].contenuto().size(), prove::byte_tracciato_incorporato);

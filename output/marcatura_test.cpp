@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,16 +48,19 @@ std::string segnati(std::initializer_list<std::int32_t> celle,
   return s;
 }
 
+// The cells changed, and the error the run reports, if any, with its position.
 struct esito {
   std::string cambiate;
   std::int32_t codice = 0;
-  std::int32_t posizione = 0;
+  std::optional<std::int32_t> posizione = std::nullopt;
 };
 
 esito passa(modello m) {
   const modello prima = m;
   marca_abbattimenti(m);
-  return {cambiate(prima, m), m.codice_errore, m.posizione_errore};
+  const errore_registrato* e = m.primo_errore();
+  if (e == nullptr) return {cambiate(prima, m)};
+  return {cambiate(prima, m), e->codice, e->posizione};
 }
 
 void confronta(const esito& e, const esito& atteso, const std::string& caso) {
@@ -72,13 +76,6 @@ constexpr std::uint8_t A = cella_avviso_rallentamento;
 constexpr std::uint8_t X = cella_cartello;  // two kinds of occupied cell
 constexpr std::uint8_t O = cella_indicatore_v_max;
 constexpr std::uint8_t K = cella_abbattimento;
-
-TEST(Minimo, ReturnsTheSmaller) {
-  const struct {
-    std::int32_t x, y, atteso;
-  } casi[] = {{180, 200, 180}, {180, 90, 90}, {180, 180, 180}, {180, -5, -5}};
-  for (const auto& c : casi) EXPECT_EQ(minimo(c.x, c.y), c.atteso) << c.x << ", " << c.y;
-}
 
 TEST(MarcaAbbattimenti, WorkedExampleOnEmptyCellsAndOnMountainMarkers) {
   // Slowdown 100..130 at 60 km/h, next signal at 135, warning point at 76
@@ -213,7 +210,9 @@ TEST(MarcaAbbattimenti, InsideAndAfterASlowdown) {
   }
 }
 
-TEST(MarcaAbbattimenti, LaterErrorsReplaceEarlierOnesAndThePassGoesOn) {
+// The pass goes on after an error: every error is recorded in the order
+// found, the run reports the first and a check lists them all.
+TEST(MarcaAbbattimenti, EveryErrorIsRecordedAndThePassGoesOn) {
   const std::vector<evento> eventi = {
       // Slowdown at 60 with its first group blocked (12 at 3000) and the cells
       // before the signal after its end taken (13 at 3500).
@@ -233,7 +232,13 @@ TEST(MarcaAbbattimenti, LaterErrorsReplaceEarlierOnesAndThePassGoesOn) {
       // And a signal near it that is still served.
       {95, S},
   };
-  confronta(passa(griglia(eventi)), {segnati({42, 49, 94}), 11, 4500}, "tre errori");
+  confronta(passa(griglia(eventi)), {segnati({42, 49, 94}), 12, 3000}, "tre errori");
+  modello m = griglia(eventi);
+  marca_abbattimenti(m);
+  std::string errori;
+  for (const errore_registrato& e : m.errori)
+    errori += std::to_string(e.codice) + " a " + std::to_string(e.posizione.value_or(-1)) + " m\n";
+  EXPECT_EQ(errori, "12 a 3000 m\n13 a 3500 m\n11 a 4500 m\n");
 }
 
 // Each case runs on the grid of its real size, where the sanitizers report a

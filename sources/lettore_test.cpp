@@ -50,8 +50,18 @@ luogo_errore ultimo_luogo(const modello& m) {
   return m.errori.empty() ? luogo_errore{} : m.errori.back().luogo;
 }
 
-// One run of the reader on in-memory sources. The error position starts at
-// -7, so that "unchanged" shows.
+// The run's first error, the one it reports: its number (0 when there is
+// none) and its position, for the errors that carry one.
+std::int32_t primo_codice(const modello& m) {
+  const errore_registrato* e = m.primo_errore();
+  return e == nullptr ? 0 : e->codice;
+}
+std::optional<std::int32_t> prima_posizione(const modello& m) {
+  const errore_registrato* e = m.primo_errore();
+  return e == nullptr ? std::nullopt : e->posizione;
+}
+
+// One run of the reader on in-memory sources.
 struct lettura_prova {
   modello m;
   fonte_memoria fonte;
@@ -63,7 +73,6 @@ struct lettura_prova {
     m.nome_linea = "L";
     m.numero_treno = "T";
     m.genera_linea = genera;
-    m.posizione_errore = -7;
     m.svuota_tabella();
     if (conserva) fonte.conserva_file();
     if (linea_illeggibile) fonte.rendi_illeggibile(sorgente::linea);
@@ -134,7 +143,7 @@ TEST(LetturaGenerale, FillsTheHeaderSlotsAndSizesTheGrid) {
              "ripetizione segnali 4 codici,    1000,    107500", "[curve]", "[fine]"}),
       servizio({"numero vetture,    11", "percentuale massa frenata,    75", "sabbia,    300",
                 "orologio,    0               54            0 "}));
-  EXPECT_EQ(r.m.codice_errore, 0);
+  EXPECT_EQ(primo_codice(r.m), 0);
   EXPECT_EQ(r.m.lunghezza_griglia, 14025);
   EXPECT_EQ(r.m.numero_celle, 280);
   EXPECT_EQ(r.m.celle.size(), 281u);
@@ -186,7 +195,7 @@ TEST(LetturaGenerale, RouteLengthAndSignalRepetition) {
   for (const auto& c : casi) {
     SCOPED_TRACE(c.riga);
     const lettura_prova r(testo({"[generale]", c.riga, "[curve]", "[fine]"}), servizio_vuoto);
-    EXPECT_EQ(r.m.codice_errore, c.codice);
+    EXPECT_EQ(primo_codice(r.m), c.codice);
     EXPECT_EQ(r.m.numero_celle, c.celle);
     EXPECT_EQ(terna(r.m, slot_generale), c.ripetizione);
     if (c.codice == 0) {
@@ -198,7 +207,7 @@ TEST(LetturaGenerale, RouteLengthAndSignalRepetition) {
       // An error of the line source leaves the service source in place.
       EXPECT_EQ(r.consumi(), "L");
       EXPECT_EQ(r.rimasti(), "servizio ");
-      EXPECT_EQ(r.m.posizione_errore, -7);
+      EXPECT_EQ(prima_posizione(r.m), std::nullopt);
     }
   }
 }
@@ -209,7 +218,7 @@ TEST(LetturaGenerale, CapitalsInCaseSensitiveWordsAreNotRecognised) {
              "progressiva chilometrica UNO, 2000, 0, 0", "SFONDO UNO, 5", "sfondo Due, 6",
              "[curve]", "PENDENZA, 0, 5", "[fine]"}),
       servizio_vuoto);
-  EXPECT_EQ(r.m.codice_errore, 0);
+  EXPECT_EQ(primo_codice(r.m), 0);
   EXPECT_EQ(r.m.numero_celle, 280);
   EXPECT_EQ(terna(r.m, slot_progressiva_tre), "0,0,0");
   EXPECT_EQ(terna(r.m, slot_linea), "0,0,0");
@@ -221,7 +230,7 @@ TEST(LetturaGenerale, ItemsThatPassSeveralTestsReadTheFieldsOfEach) {
                               "lunghezza percorso, 0\r\nsfondo uno tre, 7, 8\r\nprogressiva due "
                               "tre, 50,100,3,200,250,6"),
                         servizio_vuoto);
-  EXPECT_EQ(r.m.codice_errore, 0);
+  EXPECT_EQ(primo_codice(r.m), 0);
   EXPECT_EQ(terna(r.m, slot_linea), "7,8,0");
   // "tre" read the first three and "due" the next; due has the greater first value.
   EXPECT_EQ(terna(r.m, slot_progressiva_tre), "200,250,6");
@@ -233,7 +242,7 @@ TEST(LetturaGenerale, PartEndsAtAHeaderThatIsNotAComment) {
   const lettura_prova r(testo({"[generale]", "- [nota] -", "lunghezza percorso, 0", "[curve]",
                                "lunghezza percorso, 7025", "[fine]"}),
                         servizio_vuoto);
-  EXPECT_EQ(r.m.codice_errore, 0);
+  EXPECT_EQ(primo_codice(r.m), 0);
   EXPECT_EQ(r.m.numero_celle, 140);
 }
 
@@ -249,7 +258,7 @@ TEST(LetturaGenerale, WithoutARouteLengthTheReadingFails) {
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
     const lettura_prova r(c.linea, servizio_vuoto);
-    EXPECT_EQ(r.m.codice_errore, errore_lettura);
+    EXPECT_EQ(primo_codice(r.m), errore_lettura);
     EXPECT_FALSE(r.m.griglia_dimensionata());
     EXPECT_EQ(ultimo_luogo(r.m).dettaglio,
               "la parte [generale] finisce senza la lunghezza del percorso");
@@ -261,7 +270,7 @@ TEST(LetturaGenerale, WithoutARouteLengthTheReadingFails) {
 TEST(LetturaGenerale, MissingLineSourceOrMissingGeneralPart) {
   {
     const lettura_prova r(std::nullopt, servizio_vuoto);
-    EXPECT_EQ(r.m.codice_errore, errore_manca_linea);
+    EXPECT_EQ(primo_codice(r.m), errore_manca_linea);
     EXPECT_EQ(r.consumi(), "");
     EXPECT_EQ(r.rimasti(), "servizio ");
     EXPECT_EQ(r.luogo(), "linea.txt:0");
@@ -273,7 +282,7 @@ TEST(LetturaGenerale, MissingLineSourceOrMissingGeneralPart) {
   for (const std::string& l :
        {std::string(), testo({"x", "[general]"}), std::string("x,[generale]")}) {
     const lettura_prova r(l, servizio_vuoto);
-    EXPECT_EQ(r.m.codice_errore, errore_manca_generale) << l;
+    EXPECT_EQ(primo_codice(r.m), errore_manca_generale) << l;
     EXPECT_EQ(r.consumi(), "L");
     EXPECT_EQ(r.rimasti(), "servizio ");
   }
@@ -363,8 +372,8 @@ TEST(LetturaServizio, ChainageCheckIsTheLastStepAndNamesTheLineSourceRecord) {
                         servizio({"velocita, 0, 50",
                                   "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, "
                                   "0, 0,0,0, A"}));
-  EXPECT_EQ(r.m.codice_errore, errore_progressiva);
-  EXPECT_EQ(r.m.posizione_errore, -7);
+  EXPECT_EQ(primo_codice(r.m), errore_progressiva);
+  EXPECT_EQ(prima_posizione(r.m), std::nullopt);
   EXPECT_EQ(r.luogo(), "linea.txt:4");
   // The whole service source was read first.
   EXPECT_EQ(r.m.tabella_servizio[1].testo, "A");
@@ -396,7 +405,7 @@ TEST(LetturaServizio, ChainageErrorNamesTheRecordOfTheBadValue) {
                "progressiva chilometrica due, " + std::string(c.due),
                "progressiva chilometrica uno, " + std::string(c.uno), "[curve]", "[fine]"}),
         servizio_vuoto);
-    EXPECT_EQ(r.m.codice_errore, errore_progressiva);
+    EXPECT_EQ(primo_codice(r.m), errore_progressiva);
     EXPECT_EQ(r.luogo(), "linea.txt:" + std::to_string(c.riga));
   }
 }
@@ -405,7 +414,7 @@ TEST(LetturaServizio, WithoutGeneralOnlyTheCompletionAndTheCheckRun) {
   const lettura_prova r(
       linea_vuota,
       testo({"velocita, 0, 50", "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A"}));
-  EXPECT_EQ(r.m.codice_errore, 0);
+  EXPECT_EQ(primo_codice(r.m), 0);
   EXPECT_EQ(r.m.tabella_servizio[1], voce_servizio{});
   EXPECT_EQ(eventi(r.m, 0, 340), "");
   EXPECT_EQ(colonna(r.m, &cella::velocita_linea, 0, 1), "0 0");
@@ -421,7 +430,7 @@ TEST(RegoleParole, CommentRuleLimits) {
     const lettura_prova r(
         linea({"-- a", "-- b", "-pendenza, 100, 20", "pendenza, 200, 30"}, "lunghezza percorso, 0"),
         servizio_vuoto);
-    EXPECT_EQ(r.m.codice_errore, 0);
+    EXPECT_EQ(primo_codice(r.m), 0);
     EXPECT_EQ(colonna(r.m, &cella::pendenza, 0, 5), "100 100 120 120 130 130");
   }
   // Comment lines in a row are all skipped when a record follows each pair.
@@ -436,7 +445,7 @@ TEST(RegoleParole, CommentRuleLimits) {
     for (int i = 0; i < 10; ++i) l += "-- commento\r\n";
     l += "- lunghezza percorso, 0\r\n[curve]\r\n[fine]\r\n";
     const lettura_prova r(l, servizio_vuoto);
-    EXPECT_EQ(r.m.codice_errore, 0);
+    EXPECT_EQ(primo_codice(r.m), 0);
     EXPECT_EQ(r.m.numero_celle, 140);
   }
   // With eleven the record is a comment and the length is never read.
@@ -445,7 +454,7 @@ TEST(RegoleParole, CommentRuleLimits) {
     for (int i = 0; i < 11; ++i) l += "-- commento\r\n";
     l += "- lunghezza percorso, 0\r\n[curve]\r\n[fine]\r\n";
     const lettura_prova r(l, servizio_vuoto);
-    EXPECT_EQ(r.m.codice_errore, errore_lettura);
+    EXPECT_EQ(primo_codice(r.m), errore_lettura);
   }
 }
 
@@ -468,7 +477,7 @@ TEST(RegoleParole, TheLastItemIsNoKeywordButARecordOnTheLastLineIsHandled) {
     SCOPED_TRACE(c.nome);
     const lettura_prova r("[generale]\r\nlunghezza percorso, 0\r\n[curve]\r\n" + c.dati,
                           servizio_vuoto);
-    EXPECT_EQ(r.m.codice_errore, c.codice);
+    EXPECT_EQ(primo_codice(r.m), c.codice);
     if (c.codice == 0) {
       EXPECT_EQ(r.m.celle[3].pendenza, c.cella_3);
     }
@@ -476,7 +485,7 @@ TEST(RegoleParole, TheLastItemIsNoKeywordButARecordOnTheLastLineIsHandled) {
   // In [generale] no end test follows a replacement: the record is handled
   // and its number lies past the end.
   const lettura_prova r("[generale]\r\nlunghezza percorso, 0\r\n--\r\nsfondo uno", servizio_vuoto);
-  EXPECT_EQ(r.m.codice_errore, errore_lettura);
+  EXPECT_EQ(primo_codice(r.m), errore_lettura);
   EXPECT_EQ(ultimo_luogo(r.m).dettaglio, "fine del file dentro un record (manca il campo sfondo)");
   EXPECT_EQ(r.luogo(), "linea.txt:4");
 }
@@ -536,7 +545,7 @@ TEST(RegoleParole, KeywordsWithoutRegardToCaseReadAlikeInAnyCase) {
   for (const auto& c : casi) {
     SCOPED_TRACE(c.parola);
     const lettura_prova minuscole(c.linea, c.servizio, 1);
-    ASSERT_EQ(minuscole.m.codice_errore, 0);
+    ASSERT_EQ(primo_codice(minuscole.m), 0);
     for (const std::string& a : minuscole.avvisi)
       EXPECT_EQ(a.find("sconosciuta"), std::string::npos) << a;
     EXPECT_FALSE(stesso_modello(minuscole.m, vuota.m)) << "the record changed nothing";
@@ -547,7 +556,7 @@ TEST(RegoleParole, KeywordsWithoutRegardToCaseReadAlikeInAnyCase) {
         return p == std::string::npos ? t : t.replace(p, c.parola.size(), scritta);
       };
       const lettura_prova r(cambia(c.linea), cambia(c.servizio), 1);
-      EXPECT_EQ(r.m.codice_errore, 0) << scritta;
+      EXPECT_EQ(primo_codice(r.m), 0) << scritta;
       EXPECT_EQ(r.avvisi, minuscole.avvisi) << scritta;
       EXPECT_TRUE(stesso_modello(r.m, minuscole.m)) << scritta;
     }
@@ -564,7 +573,7 @@ TEST(Riempimenti, GradientsFromRowsAndCompletion) {
                                "pendenza, 110, -3", "pendenza, 300, 28", "PENDENZA, 6850, 200"},
                               "lunghezza percorso, 0"),
                         servizio_vuoto);
-  ASSERT_EQ(r.m.codice_errore, 0);
+  ASSERT_EQ(primo_codice(r.m), 0);
   EXPECT_EQ(colonna(r.m, &cella::pendenza, 0, 8), "100 100 115 97 97 97 128 128 128");
   // The last row's gradient keeps its low 8 bits (300 -> 44); from numero_celle - 2
   // on the cells keep 0.
@@ -575,7 +584,7 @@ TEST(Riempimenti, SpeedsInFifthsAndAdhesion) {
   const lettura_prova r(linea_vuota,
                         servizio({"velocita, 0, 77", "velocita, 100, 88", "VELOCITA, 200, 30",
                                   "aderenza, 0, 110", "aderenza, 150, 300"}));
-  ASSERT_EQ(r.m.codice_errore, 0);
+  ASSERT_EQ(primo_codice(r.m), 0);
   EXPECT_EQ(colonna(r.m, &cella::velocita_linea, 0, 5), "15 15 18 18 6 6");
   EXPECT_EQ(colonna(r.m, &cella::aderenza, 0, 5), "110 110 110 44 44 44");
   // 17000 m of grid: cells 0 to 340, the last three keep 0.
@@ -614,7 +623,7 @@ TEST(Riempimenti, RowsCrowdedAtTheEndNeverWritePastTheGrid) {
              std::to_string(i) + "\r\n";
   const lettura_prova r(testo({"[generale]", "lunghezza percorso, 0", "[curve]"}) + pendenze,
                         testo({"[generale]"}) + righe);
-  ASSERT_EQ(r.m.codice_errore, 0);
+  ASSERT_EQ(primo_codice(r.m), 0);
   ASSERT_EQ(r.m.numero_celle, 140);
   // Gradient and adhesion rows each write one cell on, up to cell 140; the
   // speed fill stops before numero_celle, and its completion writes that cell.
@@ -626,12 +635,12 @@ TEST(Riempimenti, RowsCrowdedAtTheEndNeverWritePastTheGrid) {
 TEST(Riempimenti, ASpeedWhoseFifthDoesNotFitAByteFailsAtItsRow) {
   {
     const lettura_prova r(linea_vuota, servizio({"velocita, 0, 1277", "velocita, 100, 0"}));
-    EXPECT_EQ(r.m.codice_errore, 0);
+    EXPECT_EQ(primo_codice(r.m), 0);
     EXPECT_EQ(r.m.celle[0].velocita_linea, 255);
   }
   for (std::string_view v : {"velocita, 0, 1278", "velocita, 0, -3"}) {
     const lettura_prova r(linea_vuota, servizio({"velocita, 0, 50", v, "sabbia, 3"}));
-    EXPECT_EQ(r.m.codice_errore, errore_lettura) << v;
+    EXPECT_EQ(primo_codice(r.m), errore_lettura) << v;
     EXPECT_EQ(r.luogo(), "servizio.txt:4");
     EXPECT_NE(ultimo_luogo(r.m).dettaglio.find("km/h"), std::string::npos);
     EXPECT_EQ(r.consumi(), "LS");
@@ -647,7 +656,7 @@ TEST(Cartelli, BoardCellSlotAndText) {
              "montagna, 3000, 4000, 11", "cartello_indicatore, 3100, (SUL SEGNO)"},
             "lunghezza percorso, 20000"),
       servizio_vuoto);
-  ASSERT_EQ(r.m.codice_errore, 0);
+  ASSERT_EQ(primo_codice(r.m), 0);
   // 75 m: nearest(1.5 + 1) = 2. Cell 63 held a mountain marker.
   EXPECT_EQ(eventi(r.m, 0, 59), "2: 14 [79 0 0 0]\n57: 14 [80 0 0 0]\n");
   EXPECT_EQ(eventi(r.m, 63, 63), "63: 14 [78 0 0 0] montagna 1\n");
@@ -664,14 +673,14 @@ TEST(Cartelli, EightyBoardsFitAnEightyFirstFails) {
   {
     const lettura_prova r(testo({"[generale]", "lunghezza percorso, 10000", "[curve]"}) + ottanta,
                           servizio_vuoto);
-    EXPECT_EQ(r.m.codice_errore, 0);
+    EXPECT_EQ(primo_codice(r.m), 0);
     EXPECT_EQ(r.m.tabella_servizio[1].testo, "C");
     EXPECT_EQ(r.m.tabella_servizio[0], voce_servizio{});
   }
   const lettura_prova r(testo({"[generale]", "lunghezza percorso, 10000", "[curve]"}) + ottanta +
                             "cartello_indicatore, 9000, D\r\n",
                         servizio_vuoto);
-  EXPECT_EQ(r.m.codice_errore, errore_lettura);
+  EXPECT_EQ(primo_codice(r.m), errore_lettura);
   EXPECT_EQ(ultimo_luogo(r.m).dettaglio, "oltre 80 cartelli indicatori");
   EXPECT_EQ(r.luogo(), "linea.txt:84");
   EXPECT_EQ(r.m.celle[181].tipo_cella, 0);
@@ -682,7 +691,7 @@ TEST(Cartelli, EightyBoardsFitAnEightyFirstFails) {
 TEST(Abbattimenti, TypesByValueAndTheirCell) {
   const lettura_prova r(linea_vuota, servizio({"abbattimento, -25, 1", "abbattimento, 1000, 60",
                                                "abbattimento, 1125, 0", "abbattimento, 1225, -4"}));
-  ASSERT_EQ(r.m.codice_errore, 0);
+  ASSERT_EQ(primo_codice(r.m), 0);
   // nearest(p / 50), no + 1: -25 m -> -0.5 -> 0, the first cell; 1125 m ->
   // 22.5 -> 22; 1225 m -> 24.5 -> 24. A speed of 1 is a speed.
   EXPECT_EQ(eventi(r.m, 0, 40),
@@ -697,7 +706,7 @@ constexpr std::string_view prima_stazione =
 
 TEST(Stazioni, FirstStationOfTheBuiltInRoute) {
   const lettura_prova r(linea_vuota, servizio({prima_stazione}));
-  ASSERT_EQ(r.m.codice_errore, 0);
+  ASSERT_EQ(primo_codice(r.m), 0);
   // Zone -500..500; codice_5 read as 1 and codice_4 cleared on the first station.
   EXPECT_EQ(stazione(r.m, 1), "4 [-500,500] 0 c00100 i1,1,4,1,1 3300 QUARVE");
   EXPECT_EQ(eventi(r.m, 0, 20),
@@ -748,7 +757,7 @@ TEST(Stazioni, ZonesStopsAndApproachCodesByType) {
     SCOPED_TRACE(c.nome);
     const lettura_prova r(linea({}, "lunghezza percorso, 50000"),
                           servizio({prima_stazione, c.riga}));
-    ASSERT_EQ(r.m.codice_errore, 0);
+    ASSERT_EQ(primo_codice(r.m), 0);
     EXPECT_EQ(stazione(r.m, 2), c.slot);
     EXPECT_EQ(eventi(r.m, 20, 1000), c.celle);
   }
@@ -779,7 +788,7 @@ TEST(Stazioni, AStopNearTheStartAndItsApproachCodes) {
   };
   for (const auto& c : casi) {
     const lettura_prova r(linea_vuota, servizio({c.riga}));
-    EXPECT_EQ(r.m.codice_errore, 0) << c.riga;
+    EXPECT_EQ(primo_codice(r.m), 0) << c.riga;
     EXPECT_EQ(eventi(r.m, 0, 10), c.celle) << c.riga;
   }
 }
@@ -789,7 +798,7 @@ TEST(Stazioni, ErrorsWithTheirPositionsAndWhatWasWritten) {
     std::string nome;
     std::string_view riga;
     std::int32_t codice;
-    std::int32_t posizione;
+    std::optional<std::int32_t> posizione;
     std::string slot_2;
     std::string celle;  // cells 20..400
   } casi[] = {
@@ -806,14 +815,14 @@ TEST(Stazioni, ErrorsWithTheirPositionsAndWhatWasWritten) {
        "stazione, 1000, 4, 650, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", errore_stazione_lunghezza, 1000,
        "0 [0,0] 0 c00000 i0,0,0,0,0 0 ", ""},
       {"zone ending at 100 m", "stazione, 0, 4, 200, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A",
-       errore_fermata_iniziale, -7, "0 [0,0] 0 c00000 i0,0,0,0,0 0 ", ""},
+       errore_fermata_iniziale, std::nullopt, "0 [0,0] 0 c00000 i0,0,0,0,0 0 ", ""},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
     // Station 1 at the start of each case is the one refused unless there are two.
     const lettura_prova r(linea_vuota, servizio({c.riga, "sabbia, 9"}));
-    EXPECT_EQ(r.m.codice_errore, c.codice);
-    EXPECT_EQ(r.m.posizione_errore, c.posizione);
+    EXPECT_EQ(primo_codice(r.m), c.codice);
+    EXPECT_EQ(prima_posizione(r.m), c.posizione);
     EXPECT_EQ(stazione(r.m, 2), c.slot_2);
     EXPECT_EQ(eventi(r.m, 20, 400), c.celle);
     // The reader ended there: nothing after it was read.
@@ -843,21 +852,21 @@ TEST(Stazioni, TooManyForTheFreeSlots) {
   // No boards: slots 1 to 79 are free and 78 stations are accepted.
   {
     const lettura_prova r(linea({}, "lunghezza percorso, 100000"), stazioni(78) + "[fine]\r\n");
-    EXPECT_EQ(r.m.codice_errore, 0);
+    EXPECT_EQ(primo_codice(r.m), 0);
     EXPECT_EQ(r.m.tabella_servizio[78].testo, "X");
   }
   {
     const lettura_prova r(linea({}, "lunghezza percorso, 100000"), stazioni(79) + "[fine]\r\n");
-    EXPECT_EQ(r.m.codice_errore, errore_troppe_stazioni);
-    EXPECT_EQ(r.m.posizione_errore, -7);
+    EXPECT_EQ(primo_codice(r.m), errore_troppe_stazioni);
+    EXPECT_EQ(prima_posizione(r.m), std::nullopt);
     EXPECT_EQ(r.luogo(), "servizio.txt:80");
   }
   // Four boards leave room for 74.
   const std::string quattro = linea({"cartello_indicatore, 100, A", "cartello_indicatore, 200, B",
                                      "cartello_indicatore, 300, C", "cartello_indicatore, 400, D"},
                                     "lunghezza percorso, 100000");
-  EXPECT_EQ(lettura_prova(quattro, stazioni(74) + "[fine]\r\n").m.codice_errore, 0);
-  EXPECT_EQ(lettura_prova(quattro, stazioni(75) + "[fine]\r\n").m.codice_errore,
+  EXPECT_EQ(primo_codice(lettura_prova(quattro, stazioni(74) + "[fine]\r\n").m), 0);
+  EXPECT_EQ(primo_codice(lettura_prova(quattro, stazioni(75) + "[fine]\r\n").m),
             errore_troppe_stazioni);
 }
 
@@ -866,8 +875,8 @@ TEST(Stazioni, AStopBeyondTheGridIsRefusedBeforeItsApproachCodes) {
   // ends at 7200 and the stop would be cell 143.
   const lettura_prova r(linea({}, "lunghezza percorso, 0"),
                         servizio({"stazione, 6200, 4, 2000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A"}));
-  EXPECT_EQ(r.m.codice_errore, errore_fuori_griglia);
-  EXPECT_EQ(r.m.posizione_errore, 6200);
+  EXPECT_EQ(primo_codice(r.m), errore_fuori_griglia);
+  EXPECT_EQ(prima_posizione(r.m), 6200);
   EXPECT_EQ(eventi(r.m, 0, 140), "");
   EXPECT_EQ(r.consumi(), "LS");
   // With the range check's own 800 m, the data loop ends and the reading goes on.
@@ -875,8 +884,8 @@ TEST(Stazioni, AStopBeyondTheGridIsRefusedBeforeItsApproachCodes) {
       linea({}, "lunghezza percorso, 0"),
       servizio({"velocita, 0, 50", "stazione, 6250, 4, 200, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A",
                 "velocita, 100, 100"}));
-  EXPECT_EQ(s.m.codice_errore, errore_fuori_griglia);
-  EXPECT_EQ(s.m.posizione_errore, 6250);
+  EXPECT_EQ(primo_codice(s.m), errore_fuori_griglia);
+  EXPECT_EQ(prima_posizione(s.m), 6250);
   EXPECT_EQ(s.m.tabella_servizio[1].valore_3, 6250);
   EXPECT_EQ(colonna(s.m, &cella::velocita_linea, 0, 3), "10 10 10 10");
   EXPECT_EQ(s.m.celle[137].velocita_linea, 10);
@@ -894,7 +903,7 @@ TEST(Stazioni, ValuesBeyondTheirFieldsFail) {
   };
   for (const auto& c : casi) {
     const lettura_prova r(linea_vuota, servizio({c.riga}));
-    EXPECT_EQ(r.m.codice_errore, errore_lettura) << c.riga;
+    EXPECT_EQ(primo_codice(r.m), errore_lettura) << c.riga;
     EXPECT_NE(ultimo_luogo(r.m).dettaglio.find(c.nel_dettaglio), std::string::npos)
         << ultimo_luogo(r.m).dettaglio;
     EXPECT_EQ(r.luogo(), "servizio.txt:3");
@@ -917,12 +926,12 @@ TEST(Errori, EveryOutcomeWithItsPositionPlaceAndFiles) {
     std::optional<std::string> linea;
     std::optional<std::string> servizio;
     std::int32_t codice;
-    std::int32_t posizione;
+    std::optional<std::int32_t> posizione;
     std::string luogo;
     std::string consumi;
     bool linea_illeggibile = false;
   } casi[] = {
-      {"success", linea_vuota, servizio_vuoto, 0, -7, ":0", "LS"},
+      {"success", linea_vuota, servizio_vuoto, 0, std::nullopt, ":0", "LS"},
       {"6: board on a taken cell",
        linea({"cartello_indicatore, 1000, A", "cartello_indicatore, 1010, B"}), servizio_vuoto,
        errore_cartello, 1010, "linea.txt:5", "L"},
@@ -931,10 +940,10 @@ TEST(Errori, EveryOutcomeWithItsPositionPlaceAndFiles) {
       {"21: speed board on a board",
        linea({"cartello_indicatore, 1000, A", "indicatori_vmax, 1000, 50,50,50, 0, , , , 0"}),
        servizio_vuoto, errore_indicatore, 1000, "linea.txt:5", "L"},
-      {"103: curve without a degree", linea({"curvas, 100, 100"}), servizio_vuoto, errore_curva, -7,
-       "linea.txt:4", "L"},
+      {"103: curve without a degree", linea({"curvas, 100, 100"}), servizio_vuoto, errore_curva,
+       std::nullopt, "linea.txt:4", "L"},
       {"25: a mountain stretch too many", ottantuno_tratti_di_montagna(), servizio_vuoto,
-       errore_lettura, -7, "linea.txt:84", "LS"},
+       errore_lettura, std::nullopt, "linea.txt:84", "LS"},
       {"15 in the line source: the reader goes on", linea({"pendenza, 16950, 5", "pendenza, 0, 0"}),
        servizio({"sabbia, 4"}), errore_fuori_griglia, 16950, "linea.txt:4", "LS"},
       {"15 in the service source", linea_vuota, servizio({"segnale, 16950, 1,1,1,1,1,1,1,1,1,0"}),
@@ -960,19 +969,19 @@ TEST(Errori, EveryOutcomeWithItsPositionPlaceAndFiles) {
       {"20: pre-warning cell on a signal", linea_vuota,
        servizio({"segnale, 3700, 1,4,0,0,0,1,3,0,0,0", "rallentamento, 5000, 50, 100, 1, 1, 0"}),
        errore_preavviso, 5000, "servizio.txt:4", "LS"},
-      {"25: line source cannot be opened", linea_vuota, servizio_vuoto, errore_lettura, -7,
-       "linea.txt:0", "LS", /*linea_illeggibile=*/true},
-      {"25: service source missing", linea_vuota, std::nullopt, errore_lettura, -7,
+      {"25: line source cannot be opened", linea_vuota, servizio_vuoto, errore_lettura,
+       std::nullopt, "linea.txt:0", "LS", /*linea_illeggibile=*/true},
+      {"25: service source missing", linea_vuota, std::nullopt, errore_lettura, std::nullopt,
        "servizio.txt:0", "L"},
       {"25: bad number in the line source", linea({"pendenza, 1x, 0"}), servizio_vuoto,
-       errore_lettura, -7, "linea.txt:4", "LS"},
+       errore_lettura, std::nullopt, "linea.txt:4", "LS"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
     const lettura_prova r(c.linea, c.servizio, /*genera=*/1, /*conserva=*/false,
                           c.linea_illeggibile);
-    EXPECT_EQ(r.m.codice_errore, c.codice);
-    EXPECT_EQ(r.m.posizione_errore, c.posizione);
+    EXPECT_EQ(primo_codice(r.m), c.codice);
+    EXPECT_EQ(prima_posizione(r.m), c.posizione);
     EXPECT_EQ(r.luogo(), c.luogo);
     EXPECT_EQ(r.consumi(), c.consumi);
     // Whatever was consumed is gone, and the service source stays when the
@@ -989,25 +998,27 @@ TEST(Errori, APlacementEndsTheReaderOnlyWhenThatCallRefused) {
       l, servizio({"segnale, 17400, 2, 3, 1, 0, 0, 2, 2, 0, 0, 0",
                    "rallentamento, 5000, 50, 100, 1, 0, 0",
                    "stazione, 8000, 25, 600, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "sabbia, 8"}));
-  EXPECT_EQ(r.m.codice_errore, errore_fuori_griglia);
-  EXPECT_EQ(r.m.posizione_errore, 26950);
+  EXPECT_EQ(primo_codice(r.m), errore_fuori_griglia);
+  EXPECT_EQ(prima_posizione(r.m), 26950);
   EXPECT_EQ(r.luogo(), "linea.txt:4");
   EXPECT_EQ(r.m.tabella_servizio[1].testo, "A");
   EXPECT_EQ(r.m.tabella_servizio[slot_generale].intero_1, 8);
   EXPECT_EQ(r.m.celle[349].tipo_cella, cella_segnale);
   // The line source's 15 still completed its gradients.
   EXPECT_EQ(r.m.celle[537].pendenza, 100);
-  // A refusal after that replaces it and ends the reader.
+  // A refusal after that is recorded after it and ends the reader.
   const lettura_prova s(l, servizio({"segnale, 1450, 1,4,0,0,0,1,3,0,0,0",
                                      "segnale, 1460, 1,4,0,0,0,1,3,0,0,0", "sabbia, 8"}));
-  EXPECT_EQ(s.m.codice_errore, errore_segnale);
-  EXPECT_EQ(s.m.posizione_errore, 1460);
+  ASSERT_EQ(s.m.errori.size(), 2u);
+  EXPECT_EQ(s.m.errori[0].codice, errore_fuori_griglia);
+  EXPECT_EQ(s.m.errori[1].codice, errore_segnale);
+  EXPECT_EQ(s.m.errori[1].posizione, 1460);
   EXPECT_EQ(s.m.tabella_servizio[slot_generale].intero_1, 0);
 }
 
 TEST(Errori, AnAuthorsFilesAreConsumedOnceAndStay) {
   const lettura_prova r(linea({"pendenza, 1x, 0"}), servizio_vuoto, 0, /*conserva=*/true);
-  EXPECT_EQ(r.m.codice_errore, errore_lettura);
+  EXPECT_EQ(primo_codice(r.m), errore_lettura);
   EXPECT_EQ(r.consumi(), "LS");
   EXPECT_EQ(r.rimasti(), "linea servizio ");
   const lettura_prova s(linea_vuota, servizio({"abbattimento, 1000, 5"}), 0, true);
@@ -1080,7 +1091,7 @@ TEST(Errori, ReadingFailuresSayWhatWasWrongAndTheLikelyCause) {
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
     const lettura_prova r(c.linea, c.servizio);
-    EXPECT_EQ(r.m.codice_errore, c.codice);
+    EXPECT_EQ(primo_codice(r.m), c.codice);
     EXPECT_EQ(r.luogo(), c.luogo);
     for (std::string_view d : c.nel_dettaglio)
       EXPECT_NE(ultimo_luogo(r.m).dettaglio.find(d), std::string::npos)
@@ -1118,7 +1129,7 @@ TEST(Errori, TheLikelyCauseIsThatOfTheFileThatFailed) {
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
     const lettura_prova r(c.linea, c.servizio);
-    EXPECT_EQ(r.m.codice_errore, errore_lettura);
+    EXPECT_EQ(primo_codice(r.m), errore_lettura);
     EXPECT_EQ(r.luogo(), c.luogo);
     EXPECT_EQ(ultimo_luogo(r.m).dettaglio.find("il solo CR") != std::string::npos, c.causa)
         << ultimo_luogo(r.m).dettaglio;
@@ -1135,7 +1146,7 @@ TEST(Avvisi, UnknownKeywordsOfTheDataPartsWithTheirLines) {
              "pendenz, 100, 3", "[fine]"}),
       testo({"preambolo", "[generale]", "segnlae, 4000, 1, 4, 0, 0, 0, 1, 3, 0, 0, 0", "[stazioni]",
              "", "[fine]"}));
-  EXPECT_EQ(r.m.codice_errore, 0);
+  EXPECT_EQ(primo_codice(r.m), 0);
   // Without the track the curve record and its numbers are no typos; a
   // misspelt record is told once, at its keyword, in the [generale] part too;
   // an extra field is told as such, the record having been read.
@@ -1171,14 +1182,14 @@ TEST(Avvisi, AnUnknownKeywordRightAfterTheOpeningOfADataPart) {
   };
   for (const auto& c : casi) {
     const lettura_prova r(c.linea, c.servizio);
-    EXPECT_EQ(r.m.codice_errore, 0) << c.avviso;
+    EXPECT_EQ(primo_codice(r.m), 0) << c.avviso;
     EXPECT_NE(std::find(r.avvisi.begin(), r.avvisi.end(), c.avviso), r.avvisi.end()) << c.avviso;
   }
 }
 
 TEST(Avvisi, AServiceSourceWithoutItsGeneralPartIsToldAbout) {
   const lettura_prova r(linea_vuota, testo({".", "[generali]", "stazione, 0, 4", "[fine]"}));
-  EXPECT_EQ(r.m.codice_errore, 0);
+  EXPECT_EQ(primo_codice(r.m), 0);
   EXPECT_EQ(r.avvisi.front(),
             "servizio.txt:0: nessun \"[generale]\": nessun dato del file viene letto");
 }
@@ -1188,8 +1199,97 @@ TEST(Avvisi, WithTheTrackTheCurveIsARecord) {
                         servizio({"velocita, 0, 50", "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
                                   "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A"}),
                         1);
-  EXPECT_EQ(r.m.codice_errore, 0);
+  EXPECT_EQ(primo_codice(r.m), 0);
   EXPECT_EQ(r.avvisi, std::vector<std::string>{});
+}
+
+// A stretch laid over earlier ones: one warning for each run of cells it
+// takes from an earlier stretch, from the first cell of the run to the last.
+// A stretch starting no more than 150 m after the previous one's end joins
+// it as type 3.
+TEST(Avvisi, OverlappingMountainStretchesOneWarningPerRunOfCellsTaken) {
+  const struct {
+    const char* nome;
+    std::vector<std::string_view> tratti;  // from line 4
+    std::vector<std::string> avvisi;
+  } casi[] = {
+      {"one stretch over another",
+       {"montagna, 1000, 2000, 1", "montagna, 1500, 3000, 2"},
+       {"linea.txt:5: il tipo di montagna 3 dalla cella 30 (1500 m) alla cella 39 (1950 m) "
+        "sostituisce il tipo 1 del tratto di linea.txt:4"}},
+      {"one stretch over two apart",
+       {"montagna, 1000, 1500, 1", "montagna, 2000, 2500, 1", "montagna, 1200, 2300, 2"},
+       {"linea.txt:6: il tipo di montagna 3 dalla cella 24 (1200 m) alla cella 29 (1450 m) "
+        "sostituisce il tipo 1 del tratto di linea.txt:4",
+        "linea.txt:6: il tipo di montagna 3 dalla cella 40 (2000 m) alla cella 45 (2250 m) "
+        "sostituisce il tipo 1 del tratto di linea.txt:5"}},
+      // The second, of type 3 already, leaves the third cells 30..35 and
+      // 44..49 to take from the first.
+      {"one stretch over another in two runs",
+       {"montagna, 1000, 3000, 1", "montagna, 1800, 2200, 2", "montagna, 1500, 2500, 2"},
+       {"linea.txt:5: il tipo di montagna 3 dalla cella 36 (1800 m) alla cella 43 (2150 m) "
+        "sostituisce il tipo 1 del tratto di linea.txt:4",
+        "linea.txt:6: il tipo di montagna 3 dalla cella 30 (1500 m) alla cella 35 (1750 m) "
+        "sostituisce il tipo 1 del tratto di linea.txt:4",
+        "linea.txt:6: il tipo di montagna 3 dalla cella 44 (2200 m) alla cella 49 (2450 m) "
+        "sostituisce il tipo 1 del tratto di linea.txt:4"}},
+      // The second takes cells 30..39 from the first; the fourth, not joined
+      // (the third ends far before it), covers what is left of the first,
+      // 24..29, and then the second's, 30..43.
+      {"one stretch over two that touch",
+       {"montagna, 1000, 2000, 1", "montagna, 1500, 2500, 2", "montagna, 100, 200, 1",
+        "montagna, 1200, 2200, 2"},
+       {"linea.txt:5: il tipo di montagna 3 dalla cella 30 (1500 m) alla cella 39 (1950 m) "
+        "sostituisce il tipo 1 del tratto di linea.txt:4",
+        "linea.txt:7: il tipo di montagna 2 dalla cella 24 (1200 m) alla cella 29 (1450 m) "
+        "sostituisce il tipo 1 del tratto di linea.txt:4",
+        "linea.txt:7: il tipo di montagna 2 dalla cella 30 (1500 m) alla cella 43 (2150 m) "
+        "sostituisce il tipo 3 del tratto di linea.txt:5"}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    std::string l = testo({"[generale]", "lunghezza percorso, 10000", "[curve]"});
+    for (std::string_view t : c.tratti) l += std::string(t) + "\r\n";
+    const lettura_prova r(l + "[fine]\r\n", servizio({"velocita, 0, 50"}));
+    EXPECT_EQ(primo_codice(r.m), 0);
+    std::vector<std::string> montagna;
+    for (const std::string& a : r.avvisi)
+      if (a.find("montagna") != std::string::npos) montagna.push_back(a);
+    EXPECT_EQ(montagna, c.avvisi);
+  }
+}
+
+// The simulator reads Windows-1252: an accented letter of that code page
+// draws no warning wherever it stands, a UTF-8 sequence does.
+TEST(Avvisi, TextsInUtf8AreToldAndTextsInWindows1252AreNot) {
+  const std::string avviso = "sembra scritto in UTF-8";
+  const struct {
+    const char* nome;
+    std::string cartello;  // a board text of the line source, line 4
+    std::string stazione;  // a station's name in the service source, line 3
+    std::string atteso;    // the warning's start, empty for none
+  } casi[] = {
+      {"Windows-1252 at the end", "(PONTE)", "ROVET\xD2", ""},
+      {"Windows-1252 before a blank", "(PONTE)", "ROVET\xD2 ALTA", ""},
+      {"Windows-1252 before another accented letter", "(PONTE)", "ROVET\xD2\xC8", ""},
+      {"Windows-1252 on a board", "(ROVET\xD2)", "A", ""},
+      {"UTF-8 station", "(PONTE)", "ROVET\xC3\x92",
+       "servizio.txt:3: il testo \"ROVET\\xC3\\x92\" " + avviso},
+      {"UTF-8 board", "(ROVET\xC3\x92)", "A",
+       "linea.txt:4: il testo \"(ROVET\\xC3\\x92)\" " + avviso},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const lettura_prova r(
+        linea({"cartello_indicatore, 1000, " + c.cartello}),
+        servizio({"stazione, 0, 25, 400, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, " + c.stazione}));
+    EXPECT_EQ(primo_codice(r.m), 0);
+    std::string utf8;
+    for (const std::string& a : r.avvisi)
+      if (a.find(avviso) != std::string::npos) utf8 += a;
+    EXPECT_EQ(utf8.substr(0, c.atteso.size()), c.atteso);
+    EXPECT_EQ(utf8.empty(), c.atteso.empty()) << utf8;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -1202,7 +1302,7 @@ TEST(Curve, OnlyWithTheTrackAndInAnyCase) {
   EXPECT_TRUE(senza.m.tracciato.vuoto());
   const lettura_prova a(dritta, servizio_vuoto, 1);
   const lettura_prova b(curva, servizio_vuoto, 1);
-  ASSERT_EQ(b.m.codice_errore, 0);
+  ASSERT_EQ(primo_codice(b.m), 0);
   EXPECT_EQ(a.m.tracciato.tipo(1, 1), tipo_elemento::intero);
   EXPECT_EQ(a.m.tracciato.valore(1850, 0), 0.0);
   EXPECT_EQ(b.m.tracciato.valore(1850, 0), 0.0);
@@ -1212,7 +1312,7 @@ TEST(Curve, OnlyWithTheTrackAndInAnyCase) {
   EXPECT_EQ(b.m.tracciato.tipo(6999, 0), tipo_elemento::vuoto);
   // A curve past the grid fails whole, with the line it stands on.
   const lettura_prova c(linea({"curvad5, 6800, 300"}, "lunghezza percorso, 0"), servizio_vuoto, 1);
-  EXPECT_EQ(c.m.codice_errore, errore_lettura);
+  EXPECT_EQ(primo_codice(c.m), errore_lettura);
   EXPECT_EQ(c.luogo(), "linea.txt:4");
 }
 
@@ -1230,7 +1330,7 @@ TEST(LetturaScenario, BuiltInSourcesReadBackWithoutErrorOrWarning) {
   std::vector<std::string> avvisi;
   for (const avviso& a : m.avvisi)
     avvisi.push_back(a.file + ":" + std::to_string(a.riga) + ": " + a.testo);
-  ASSERT_EQ(m.codice_errore, 0) << ultimo_luogo(m).file << ":" << ultimo_luogo(m).riga << " "
+  ASSERT_EQ(primo_codice(m), 0) << ultimo_luogo(m).file << ":" << ultimo_luogo(m).riga << " "
                                 << ultimo_luogo(m).dettaglio;
   EXPECT_TRUE(avvisi.empty()) << avvisi.front();
   EXPECT_EQ(fonte.consumi(), (std::vector<sorgente>{sorgente::linea, sorgente::servizio}));

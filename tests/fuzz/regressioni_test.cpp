@@ -1,5 +1,8 @@
-// Every saved input of the fuzz target (its seeds and the inputs that once
-// broke an invariant) replayed through the same checks.
+// Every saved input of the fuzz target replayed through the same checks: its
+// seeds (the built-in scenario, the tests' small one, with and without the
+// track, a line source alone), which are always there, and the inputs that
+// once broke an invariant, which tests/fuzz/esegui.sh keeps in regressioni/
+// when a run finds one.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,20 +15,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(FuzzRegressioni, SavedInputsKeepEveryInvariant) {
+// Replays every file of the folder; how many there were.
+int riproduci(const fs::path& cartella) {
   int letti = 0;
-  for (const char* cartella : {"semi", "regressioni"}) {
-    const fs::path d = fs::path(COMPATTATORE_SORGENTI) / "tests" / "fuzz" / cartella;
-    if (!fs::exists(d)) continue;
-    for (const auto& f : fs::directory_iterator(d)) {
-      SCOPED_TRACE(f.path().string());
-      const std::string dati = prove::leggi_tutto(f.path());
-      prove::verifica_compattazione(reinterpret_cast<const std::uint8_t*>(dati.data()),
-                                    dati.size());
-      ++letti;
-    }
+  for (const auto& f : fs::directory_iterator(cartella)) {
+    SCOPED_TRACE(f.path().string());
+    const std::string dati = prove::leggi_tutto(f.path());
+    prove::verifica_compattazione(reinterpret_cast<const std::uint8_t*>(dati.data()), dati.size());
+    ++letti;
   }
-  EXPECT_GT(letti, 0);
+  return letti;
+}
+
+const fs::path cartella_fuzz = fs::path(COMPATTATORE_SORGENTI) / "tests" / "fuzz";
+
+// The seeds are part of the sources: a missing folder fails here.
+TEST(FuzzRegressioni, SeedsKeepEveryInvariant) {
+  EXPECT_GT(riproduci(cartella_fuzz / "semi"), 0);
+}
+
+TEST(FuzzRegressioni, InputsThatOnceBrokeAnInvariantKeepEveryInvariant) {
+  if (!fs::exists(cartella_fuzz / "regressioni"))
+    GTEST_SKIP() << "no input has broken an invariant yet";
+  riproduci(cartella_fuzz / "regressioni");
 }
 
 }  // namespace
