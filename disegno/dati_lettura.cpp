@@ -136,7 +136,7 @@ std::string dati_lettura(const modello& m, const scena& s, const provenienza_cel
   d["quote"] = std::move(quote);
 
   json stazioni = json::array();
-  for (const stazione_scena& st : s.stazioni)
+  for (const stazione& st : s.oggetti.stazioni)
     stazioni.push_back({utf8_da_1252(st.nome), st.inizio_zona, st.fine_zona});
   d["stazioni"] = std::move(stazioni);
 

@@ -23,12 +23,13 @@ std::string sintesi(const modello& m, const scena& s) {
   if (s.celle_in_griglia == 0) return "percorso non letto";
   return "percorso " + std::to_string(s.lunghezza_percorso) + " m \u00b7 celle 0\u2013" +
          std::to_string(s.celle_in_griglia - 1) + " \u00b7 " +
-         quanti(std::ssize(s.stazioni), "stazione", "stazioni") + " \u00b7 " +
+         quanti(std::ssize(s.oggetti.stazioni), "stazione", "stazioni") + " \u00b7 " +
          quanti(conta_celle(m.celle, cella_segnale), "segnale", "segnali") + " \u00b7 " +
          quanti(conta_celle(m.celle, cella_indicatore_v_max), "indicatore di velocita'",
                 "indicatori di velocita'") +
          " \u00b7 " + quanti(conta_celle(m.celle, cella_cartello), "cartello", "cartelli") +
-         " \u00b7 " + quanti(std::ssize(s.rallentamenti), "rallentamento", "rallentamenti") +
+         " \u00b7 " +
+         quanti(std::ssize(s.oggetti.rallentamenti), "rallentamento", "rallentamenti") +
          " \u00b7 " + quanti(m.numero_montagne, "tratto di montagna", "tratti di montagna");
 }
 
@@ -109,10 +110,10 @@ std::string legenda() {
 std::string valori_scenario(const modello& m, const scena& s) {
   std::string o = "<aside id=\"scenario\" class=\"riquadro\"><h2>Scenario</h2>\n";
   for (const int slot : {slot_treno, slot_linea, slot_generale}) {
-    o += "<h3>" + ruolo_voce(slot, s.primo_cartello) + " (voce " + std::to_string(slot) +
+    o += "<h3>" + ruolo_voce(slot, s.oggetti.primo_cartello) + " (voce " + std::to_string(slot) +
          ")</h3><div class=\"campi\">";
-    for (const campo_descritto& c :
-         campi_voce(slot, s.primo_cartello, m.tabella_servizio[static_cast<std::size_t>(slot)]))
+    for (const campo_descritto& c : campi_voce(slot, s.oggetti.primo_cartello,
+                                               m.tabella_servizio[static_cast<std::size_t>(slot)]))
       o += "<div class=\"campo\"><span class=\"nome\">" + std::string(c.nome) +
            "</span><span class=\"valore\">" + std::to_string(c.valore) +
            (c.unita.empty() ? std::string() : std::string(" ").append(c.unita)) + "</span></div>";
@@ -125,13 +126,13 @@ std::string tabella_stazioni(const scena& s) {
   std::string o =
       "<section id=\"stazioni\" class=\"riquadro\"><div class=\"testata\"><h2>Stazioni</h2>"
       "<span class=\"nota\">" +
-      quanti(std::ssize(s.stazioni), "stazione", "stazioni") +
+      quanti(std::ssize(s.oggetti.stazioni), "stazione", "stazioni") +
       "; clic su una riga: il profilo va li'</span></div>\n"
       "<table>\n<thead><tr><th class=\"numero\">voce</th><th>nome</th>"
       "<th class=\"numero\">progressiva</th><th class=\"numero\">tipo</th><th>zona</th>"
       "<th class=\"numero\">cella di fermata</th><th class=\"numero\">orario</th></tr></thead>\n"
       "<tbody>\n";
-  for (const stazione_scena& st : s.stazioni) {
+  for (const stazione& st : s.oggetti.stazioni) {
     const std::string fermata = st.cella_fermata
                                     ? std::to_string(*st.cella_fermata) + " (" +
                                           std::to_string(*st.cella_fermata * metri_cella) + " m)"

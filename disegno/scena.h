@@ -1,38 +1,18 @@
-// What the drawing takes from the model, found once: the route's extent, the
-// stations with their stop cells, the slowdowns as stretches of cells, the
-// altitude where the gradient changes. The plan, the profile, the table and
-// the pointer readout all draw from this; each stretch value is taken as
-// runs (tratti) where it is drawn.
+// What the drawing takes from the model, found once: the route's extent, its
+// railway objects (model/oggetti_ferroviari.h), the altitude where the
+// gradient changes. The plan, the profile, the table and the pointer readout
+// all draw from this; each stretch value is taken as runs (tratti_costanti)
+// where it is drawn.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "model/modello.h"
+#include "model/oggetti_ferroviari.h"
 
 namespace compattatore {
-
-struct stazione_scena {
-  int slot = 0;
-  std::string nome;  // Windows-1252
-  int tipo = 0;
-  std::int32_t posizione = 0;
-  std::int32_t inizio_zona = 0;
-  std::int32_t fine_zona = 0;
-  std::int32_t orario = 0;
-  std::optional<std::int32_t> cella_fermata;  // the cella_fermata that names this slot
-};
-
-// A slowdown from its start cell to its end cell; `fine` equals `inizio` when
-// the two fell on one cell, or no end follows before the next start.
-struct rallentamento_scena {
-  std::int32_t inizio = 0;
-  std::int32_t fine = 0;
-  std::int32_t velocita = 0;
-};
 
 // A value that holds from cell `cella` up to the next run's first cell.
 struct tratto_costante {
@@ -55,10 +35,7 @@ struct scena {
   std::int32_t lunghezza_percorso = 0;  // metres; 0 when never read
   std::int32_t celle_in_griglia = 0;    // 0 when the grid was never sized
   std::int32_t metri_griglia() const { return celle_in_griglia * metri_cella; }
-  // The lowest slot holding a board text; 81 when there is none.
-  int primo_cartello = slot_primo_cartello + 1;
-  std::vector<stazione_scena> stazioni;
-  std::vector<rallentamento_scena> rallentamenti;
+  oggetti_ferroviari oggetti;
   std::vector<punto_quota> quote;  // profilo_quote of the grid
 };
 
@@ -66,7 +43,7 @@ scena leggi_scena(const modello& m);
 
 // The runs of one stretch value over the grid, from cell 0.
 template <class F>
-std::vector<tratto_costante> tratti(const std::vector<cella>& celle, F valore) {
+std::vector<tratto_costante> tratti_costanti(const std::vector<cella>& celle, F valore) {
   std::vector<tratto_costante> r;
   for (std::size_t k = 0; k < celle.size(); ++k) {
     const std::int32_t v = valore(celle[k]);

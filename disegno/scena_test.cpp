@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "model/collocazione.h"
 #include "output/compattazione.h"
 #include "sources/fonte_memoria.h"
 #include "tests/scenario_piccolo.h"
@@ -21,41 +20,29 @@ TEST(Scena, AltitudeChangesWhereTheGradientDoes) {
   EXPECT_TRUE(profilo_quote({}).empty());
 }
 
-TEST(Scena, StationsWithTheirStopCellsAndSlowdownsAsStretches) {
+// The route's extent from the model, and its railway objects beside it.
+TEST(Scena, TheRouteAndItsObjects) {
   modello m;
-  m.nome_linea = "L";
-  m.numero_treno = "T";
   fonte_memoria fonte(prove::linea_valida, prove::servizio_valido);
   ASSERT_EQ(compatta(m, fonte, 1).errore, 0);
-  ASSERT_FALSE(memo_rallentamento(m, 4000, 60, 500, 0, 0, 0, {}));
-  ASSERT_FALSE(memo_rallentamento(m, 6000, 30, 10, 0, 0, 0, {}));  // start and end on one cell
   const scena s = leggi_scena(m);
   EXPECT_EQ(s.lunghezza_percorso, 10000);
   EXPECT_EQ(s.celle_in_griglia, 341);
   EXPECT_EQ(s.metri_griglia(), 17050);
-  EXPECT_EQ(s.primo_cartello, 81);
-  ASSERT_EQ(s.stazioni.size(), 2u);
-  EXPECT_EQ(s.stazioni[0].nome, "PRIMA");
-  EXPECT_EQ(s.stazioni[0].cella_fermata, 9);
-  EXPECT_EQ(s.stazioni[1].nome, "SECONDA");
-  EXPECT_EQ(
-      (std::array{s.stazioni[1].posizione, s.stazioni[1].inizio_zona, s.stazioni[1].fine_zona}),
-      (std::array{9000, 8700, 9300}));
-  EXPECT_EQ(s.stazioni[1].cella_fermata, 185);
-  ASSERT_EQ(s.rallentamenti.size(), 2u);
-  EXPECT_EQ(
-      (std::array{s.rallentamenti[0].inizio, s.rallentamenti[0].fine, s.rallentamenti[0].velocita}),
-      (std::array{81, 91, 60}));
-  EXPECT_EQ((std::array{s.rallentamenti[1].inizio, s.rallentamenti[1].fine}),
-            (std::array{121, 121}));
+  EXPECT_EQ(s.oggetti.stazioni.size(), 2u);
+  EXPECT_EQ(s.quote, profilo_quote(m.celle));
 }
 
+// A reading that stopped before the route length sized no grid: the length
+// is the one the table kept.
 TEST(Scena, NoGridNoStations) {
   modello m;
+  m.tabella_servizio[slot_treno].valore_2 = 4000;
   const scena s = leggi_scena(m);
   EXPECT_EQ(s.celle_in_griglia, 0);
-  EXPECT_TRUE(s.stazioni.empty());
-  EXPECT_TRUE(s.rallentamenti.empty());
+  EXPECT_EQ(s.lunghezza_percorso, 4000);
+  EXPECT_TRUE(s.oggetti.stazioni.empty());
+  EXPECT_TRUE(s.oggetti.rallentamenti.empty());
 }
 
 }  // namespace

@@ -96,9 +96,10 @@ std::string svg_pianta(const modello& m, const scena& s) {
     o += "<polyline id=\"oltre_fine\" class=\"oltre\" points=\"" + oltre + "\"/>\n";
   }
   o += "<g id=\"rallentamenti_pianta\">\n";
-  for (const rallentamento_scena& r : s.rallentamenti)
+  for (const rallentamento& r : s.oggetti.rallentamenti)
     o += std::string("<polyline class=\"rallentamento\" points=\"") +
-         tratto(punti, r.inizio * double{metri_cella}, (r.fine + 1) * double{metri_cella}) +
+         tratto(punti, r.inizio * double{metri_cella},
+                (r.ultima_cella() + 1) * double{metri_cella}) +
          "\"/>\n";
   o += "</g>\n";
   o += "<path id=\"indicatori_pianta\" class=\"punti indicatori\" d=\"" +
@@ -117,7 +118,7 @@ std::string svg_pianta(const modello& m, const scena& s) {
       o += segno("errore", punto_al_metro(punti, *e.posizione),
                  "errore " + std::to_string(e.codice));
   o += "</g>\n<g id=\"stazioni_pianta\">\n";
-  for (const stazione_scena& st : s.stazioni)
+  for (const stazione& st : s.oggetti.stazioni)
     o += segno("stazione", punto_al_metro(punti, st.posizione), html(st.nome),
                " data-slot=\"" + std::to_string(st.slot) + "\"");
   o += "</g>\n";

@@ -125,7 +125,7 @@ class profilo {
 
 void profilo::sfondo(const fascia& f) {
   apri(f);
-  for (const stazione_scena& st : s_.stazioni)
+  for (const stazione& st : s_.oggetti.stazioni)
     o_ += rettangolo("zona_stazione", st.inizio_zona, st.fine_zona, 0, f.vb_altezza);
   if (s_.lunghezza_percorso < metri_) {
     o_ += rettangolo("oltre_fine", s_.lunghezza_percorso, metri_, 0, f.vb_altezza);
@@ -136,7 +136,7 @@ void profilo::sfondo(const fascia& f) {
   }
   o_ += "<g id=\"righe_km\" class=\"riga_km\" data-altezza=\"" + n(f.vb_altezza) + "\"></g>\n";
   std::string linee;
-  for (const stazione_scena& st : s_.stazioni)
+  for (const stazione& st : s_.oggetti.stazioni)
     linee += std::string("M") + n(st.posizione) + " 0V" + n(f.vb_altezza);
   o_ += "<path class=\"linea_stazione\" d=\"" + linee + "\"/>\n";
   for (const errore_registrato& e : m_.errori) {
@@ -153,7 +153,7 @@ void profilo::quota(const fascia& f) {
   apri(f);
   titolo(f, "quota (m, da 0 all'inizio)");
   std::vector<tratto_costante> montagne =
-      tratti(m_.celle, [](const cella& c) { return std::int32_t{c.tipo_montagna}; });
+      tratti_costanti(m_.celle, [](const cella& c) { return std::int32_t{c.tipo_montagna}; });
   for (std::size_t i = 0; i < montagne.size(); ++i) {
     const std::int32_t tipo = montagne[i].valore;
     if (tipo == 0) continue;
@@ -193,9 +193,9 @@ void profilo::velocita(const fascia& f) {
     valore_asse(f.y_di(-v), numero(v, 0));
   }
   o_ += "<g class=\"riga\"><path d=\"" + righe + "\"/></g>\n";
-  for (const rallentamento_scena& r : s_.rallentamenti) {
+  for (const rallentamento& r : s_.oggetti.rallentamenti) {
     const double da = r.inizio * double{metri_cella};
-    const double a = (r.fine + 1) * double{metri_cella};
+    const double a = (r.ultima_cella() + 1) * double{metri_cella};
     o_ += rettangolo("rallentamento_zona", da, a, -r.velocita, r.velocita);
     etichetta("rallentamenti", "testo_rallentamento", (da + a) / 2, f.y_di(-r.velocita) - 4,
               "rallentamento " + std::to_string(r.velocita) + " km/h");
@@ -225,7 +225,7 @@ void profilo::velocita(const fascia& f) {
   o_ += "<path class=\"tacche_rallentamento\" d=\"" + avvisi + "\"/>\n";
   o_ += "<path class=\"aste_indicatori\" d=\"" + aste + "\"/>\n";
   const std::vector<tratto_costante> linea =
-      tratti(m_.celle, [](const cella& c) { return velocita_kmh(c.velocita_linea); });
+      tratti_costanti(m_.celle, [](const cella& c) { return velocita_kmh(c.velocita_linea); });
   o_ += std::string("<path id=\"velocita_linea\" class=\"linea_velocita\" d=\"") +
         gradini(linea, [](std::int32_t v) { return -static_cast<double>(v); }) + "\"/>\n";
   o_ += "<path class=\"punti indicatori_profilo\" d=\"" + indicatori + "\"/>\n";
@@ -272,7 +272,7 @@ void profilo::eventi(const fascia& f) {
 void profilo::aderenza(const fascia& f) {
   apri(f);
   const std::vector<tratto_costante> t =
-      tratti(m_.celle, [](const cella& c) { return std::int32_t{c.aderenza}; });
+      tratti_costanti(m_.celle, [](const cella& c) { return std::int32_t{c.aderenza}; });
   o_ += std::string("<path class=\"linea_aderenza\" d=\"") +
         gradini(t, [](std::int32_t v) { return -static_cast<double>(v); }) + "\"/>\n";
   chiudi(f);
@@ -308,8 +308,8 @@ void profilo::asse(const fascia& f) {
 }
 
 void profilo::stazioni() {
-  for (std::size_t i = 0; i < s_.stazioni.size(); ++i) {
-    const stazione_scena& st = s_.stazioni[i];
+  for (std::size_t i = 0; i < s_.oggetti.stazioni.size(); ++i) {
+    const stazione& st = s_.oggetti.stazioni[i];
     etichetta(i % 2 == 0 ? "stazioni1" : "stazioni2", "nome_stazione", st.posizione,
               i % 2 == 0 ? riga_stazioni_1 : riga_stazioni_2, html(st.nome));
   }

@@ -12,8 +12,8 @@
 #include "ispezione/formato.h"
 #include "ispezione/mostra.h"
 #include "ispezione/tratti.h"
-#include "model/collocazione.h"
 #include "model/descrizione_campi.h"
+#include "model/oggetti_ferroviari.h"
 #include "model/testo_valori.h"
 #include "output/marcatura.h"
 
@@ -23,9 +23,6 @@ namespace {
 
 constexpr std::string_view freccia = " → ";
 constexpr std::string_view trattino = "–";
-// Cells from a slowdown's start back to its warning point.
-constexpr std::int64_t celle_avviso_rallentamento =
-    static_cast<std::int64_t>(distanza_avviso) / metri_cella;
 
 // Lines come out by group, then along the route.
 enum gruppo_differenza { generale = 0, lungo_la_linea = 1, del_tracciato = 2 };
@@ -41,14 +38,14 @@ using campi = std::vector<campo_descritto>;
 // Cells where what an edit brings with it may fall.
 class zone {
  public:
-  void aggiungi(std::int64_t da, std::int64_t a) { intervalli_.emplace_back(da, a); }
+  void aggiungi(const zona_celle& z) { zone_.push_back(z); }
   bool contiene(std::int64_t k) const {
-    return std::any_of(intervalli_.begin(), intervalli_.end(),
-                       [k](const auto& i) { return k >= i.first && k <= i.second; });
+    return std::any_of(zone_.begin(), zone_.end(),
+                       [k](const zona_celle& z) { return z.contiene(k); });
   }
 
  private:
-  std::vector<std::pair<std::int64_t, std::int64_t>> intervalli_;
+  std::vector<zona_celle> zone_;
 };
 
 std::string metri(std::int64_t m) {
@@ -98,7 +95,7 @@ std::string cambi(const campi& a, const campi& b) {
   return t;
 }
 
-// ---- The grid as railway objects ------------------------------------------
+// ---- The grid's railway objects, as compared ---------------------------------
 
 // A point event, or a whole slowdown at its start cell.
 struct evento {
@@ -106,20 +103,17 @@ struct evento {
   std::uint8_t tipo = 0;
   campi valori;
   std::optional<std::string> testo;  // a text board's text, when the table is known
-  std::int64_t zona_da = 0;          // where what it brings with it falls
-  std::int64_t zona_a = 0;
+  // Where what it brings with it falls: the cells its record wrote and the
+  // check points the marking pass puts for it.
+  std::vector<zona_celle> zone;
 
   bool stessi_valori(const evento& o) const { return valori == o.valori && testo == o.testo; }
 };
 
-struct scena {
-  std::map<std::uint8_t, std::vector<evento>> eventi;  // by type, in cell order
-  std::map<std::int64_t, std::size_t> fermate;         // station slot -> its stop cell
+struct eventi_della_griglia {
+  std::map<std::uint8_t, std::vector<evento>> per_tipo;  // in cell order
+  std::map<std::int32_t, fermata> fermate;               // by station slot
 };
-
-std::string nome_evento(std::uint8_t tipo) {
-  return tipo == cella_inizio_rallentamento ? "rallentamento" : nome_tipo_cella(tipo);
-}
 
 // Where an author places the event: p lands in cell nearest(p/50 + 1), a
 // check point in nearest(p/50).
@@ -129,102 +123,29 @@ std::int64_t posizione(const evento& e) {
                                                                             : inizio_cella(c - 1);
 }
 
-std::optional<std::size_t> cerca(const std::vector<cella>& celle, std::int64_t da, std::int64_t a,
-                                 std::uint8_t tipo, const std::set<std::size_t>& prese) {
-  for (std::int64_t k = da; k <= a; ++k) {
-    if (k < 0 || k >= static_cast<std::int64_t>(celle.size())) continue;
-    const auto i = static_cast<std::size_t>(k);
-    if (celle[i].tipo_cella == tipo && !prese.contains(i)) return i;
-  }
-  return std::nullopt;
-}
-
-// A slowdown from its start cell: the end is the next end cell before another
-// start, the warning point 24 cells before the start (give or take the
-// rounding of a position that is not a multiple of 50), the pre-warnings the
-// four cells before the warning point.
-evento rallentamento(const std::vector<cella>& celle, std::size_t s, std::set<std::size_t>& prese) {
-  evento e;
-  e.cella = s;
-  e.tipo = cella_inizio_rallentamento;
-  const cella& inizio = celle[s];
-  std::optional<std::size_t> fine;
-  for (std::size_t k = s + 1; k < celle.size(); ++k) {
-    if (celle[k].tipo_cella == cella_inizio_rallentamento) break;
-    if (celle[k].tipo_cella == cella_fine_rallentamento && !prese.contains(k)) {
-      fine = k;
-      break;
-    }
-  }
-  const auto is = static_cast<std::int64_t>(s);
-  const std::int64_t atteso = is - celle_avviso_rallentamento;
-  std::optional<std::size_t> avviso =
-      cerca(celle, atteso, atteso, cella_avviso_rallentamento, prese);
-  if (!avviso) avviso = cerca(celle, atteso - 1, atteso + 1, cella_avviso_rallentamento, prese);
-  int preavvisi = 0;
-  if (avviso) {
-    prese.insert(*avviso);
-    const auto trovato = static_cast<std::int64_t>(*avviso);
-    for (std::int64_t k = trovato - celle_di_avviso; k < trovato; ++k)
-      if (const auto p = cerca(celle, k, k, cella_preavviso_rallentamento, prese)) {
-        prese.insert(*p);
-        ++preavvisi;
-      }
-  }
-  if (fine) prese.insert(*fine);
-  e.valori = {{"velocita", inizio.dato_1, "km/h"}};
-  if (fine)
-    e.valori.push_back({"lunghezza", (static_cast<std::int64_t>(*fine) - is) * metri_cella, "m"});
-  e.valori.push_back({"f_tt", inizio.dato_3, ""});
-  e.valori.push_back({"d_v", inizio.dato_2, ""});
-  e.valori.push_back({"avviso", avviso ? 1 : 0, ""});
-  e.valori.push_back({"preavvisi", preavvisi, ""});
-  // The marking pass works from 22 cells before the warning point (a check
-  // point up to 2 cells before a signal it finds there) to 13 after the end
-  // (the cell past the last it searches for a signal).
-  e.zona_da = std::min<std::int64_t>(avviso ? static_cast<std::int64_t>(*avviso) : is, is) -
-              (avviso_portata + 2);
-  e.zona_a = static_cast<std::int64_t>(fine.value_or(s)) + ricerca_segnale + 1;
-  return e;
-}
-
-scena leggi_scena(const std::vector<cella>& celle, const tabella_letta* tabella) {
-  scena s;
-  std::set<std::size_t> prese;
-  for (std::size_t k = 0; k < celle.size(); ++k)
-    if (celle[k].tipo_cella == cella_inizio_rallentamento)
-      s.eventi[cella_inizio_rallentamento].push_back(rallentamento(celle, k, prese));
-  for (std::size_t k = 0; k < celle.size(); ++k) {
-    const cella& c = celle[k];
-    const auto ik = static_cast<std::int64_t>(k);
-    switch (c.tipo_cella) {
-      case cella_vuota:
-      case cella_montagna:
-      case cella_inizio_rallentamento:
-        continue;
-      case cella_fermata:
-        s.fermate.try_emplace(c.dato_1, k);
-        continue;
-      default:
-        break;
-    }
-    if (prese.contains(k)) continue;
-    evento e;
-    e.cella = k;
-    e.tipo = c.tipo_cella;
-    e.valori = campi_evento(c);
-    if (c.tipo_cella == cella_cartello && tabella != nullptr) {
+eventi_della_griglia leggi_eventi(const std::vector<cella>& celle, const tabella_letta* tabella) {
+  const oggetti_ferroviari o = trova_oggetti(celle, tabella);
+  eventi_della_griglia s;
+  for (const rallentamento& r : o.rallentamenti)
+    s.per_tipo[cella_inizio_rallentamento].push_back({static_cast<std::size_t>(r.inizio),
+                                                      cella_inizio_rallentamento,
+                                                      campi_rallentamento(r),
+                                                      std::nullopt,
+                                                      {r.zona(), zona_marcatura_rallentamento(r)}});
+  for (const evento_puntuale& p : o.eventi) {
+    evento e{static_cast<std::size_t>(p.cella),
+             p.tipo,
+             campi_evento(celle[static_cast<std::size_t>(p.cella)]),
+             std::nullopt,
+             {p.zona, zona_marcatura_evento(p.cella)}};
+    if (p.testo) {
       // Slots shift when a board is added: a board is its text.
-      e.testo = testo_voce(tabella, c.dato_1).value_or("");
+      e.testo = da_windows_1252(*p.testo);
       e.valori.clear();
     }
-    // A signal's approach codes lie on every other cell up to 8 cells before
-    // it and the check points the pass adds for it 1 or 2; any event may push
-    // a check point of its group aside by up to 2 cells.
-    e.zona_da = ik - (c.tipo_cella == cella_segnale ? 2 * celle_di_avviso : 2);
-    e.zona_a = ik + 2;
-    s.eventi[c.tipo_cella].push_back(std::move(e));
+    s.per_tipo[p.tipo].push_back(std::move(e));
   }
+  s.fermate = o.fermate;
   return s;
 }
 
@@ -240,7 +161,9 @@ void confronta_eventi(const std::vector<evento>& a, const std::vector<evento>& b
   std::map<std::size_t, const evento*> in_a, in_b;
   for (const evento& e : a) in_a[e.cella] = &e;
   for (const evento& e : b) in_b[e.cella] = &e;
-  const auto segna = [&z](const evento& e) { z.aggiungi(e.zona_da, e.zona_a); };
+  const auto segna = [&z](const evento& e) {
+    for (const zona_celle& zona : e.zone) z.aggiungi(zona);
+  };
   std::vector<const evento*> tolti, aggiunti;
   for (const auto& [k, ea] : in_a) {
     const auto ib = in_b.find(k);
@@ -323,7 +246,7 @@ void confronta_abbattimenti(std::vector<evento> a, std::vector<evento> b,
     if (come_marcatura(trova(in_a, k)) && come_marcatura(trova(in_b, k)))
       della_marcatura.insert(k);
     else
-      z.aggiungi(static_cast<std::int64_t>(k) - 2, static_cast<std::int64_t>(k) + 2);
+      z.aggiungi(zona_marcatura_evento(static_cast<std::int64_t>(k)));
   }
   const auto togli = [&](std::vector<evento>& v) {
     std::erase_if(v, [&](const evento& e) {
@@ -375,7 +298,7 @@ void confronta_tratti(const std::vector<cella>& a, const std::vector<cella>& b, 
       while (fine < n && campo.valore(a[fine]) == va && campo.valore(b[fine]) == vb) ++fine;
       const auto da = static_cast<std::int64_t>(k);
       const auto a_cella = static_cast<std::int64_t>(fine) - 1;
-      if (campo.montagna) montagna_cambiata.aggiungi(da, a_cella);
+      if (campo.montagna) montagna_cambiata.aggiungi({da, a_cella});
       std::string t = std::string(campo.nome) + " " +
                       tratto_metri(inizio_cella(da), inizio_cella(a_cella + 1)) + ": " +
                       std::to_string(va) + std::string(freccia) + std::to_string(vb);
@@ -446,47 +369,46 @@ void confronta_griglie(const std::vector<cella>& a, const std::vector<cella>& b,
     out.push_back({generale, -1,
                    cambio("griglia: celle", std::to_string(a.size()), std::to_string(b.size()))});
   const std::size_t n = std::min(a.size(), b.size());
-  scena sa = leggi_scena(a, con_tabelle ? ta : nullptr);
-  scena sb = leggi_scena(b, con_tabelle ? tb : nullptr);
+  eventi_della_griglia sa = leggi_eventi(a, con_tabelle ? ta : nullptr);
+  eventi_della_griglia sb = leggi_eventi(b, con_tabelle ? tb : nullptr);
   zone z;
   std::set<std::uint8_t> tipi;
-  for (const auto& [t, v] : sa.eventi) tipi.insert(t);
-  for (const auto& [t, v] : sb.eventi) tipi.insert(t);
+  for (const auto& [t, v] : sa.per_tipo) tipi.insert(t);
+  for (const auto& [t, v] : sb.per_tipo) tipi.insert(t);
   for (std::uint8_t t : tipi)
     if (t != cella_abbattimento && t != cella_abbattimento_nullo)
-      confronta_eventi(sa.eventi[t], sb.eventi[t], out, z);
+      confronta_eventi(sa.per_tipo[t], sb.per_tipo[t], out, z);
 
   // Stops, by station: one that moved with its station is the station's.
-  std::set<std::int64_t> stazioni;
-  for (const auto& [i, k] : sa.fermate) stazioni.insert(i);
-  for (const auto& [i, k] : sb.fermate) stazioni.insert(i);
-  for (std::int64_t i : stazioni) {
-    const auto fa = sa.fermate.find(i);
-    const auto fb = sb.fermate.find(i);
-    const std::optional<std::size_t> ka =
-        fa == sa.fermate.end() ? std::nullopt : std::optional(fa->second);
-    const std::optional<std::size_t> kb =
-        fb == sb.fermate.end() ? std::nullopt : std::optional(fb->second);
-    if (ka == kb) continue;
-    for (const auto& k : {ka, kb})
-      if (k)
-        z.aggiungi(static_cast<std::int64_t>(*k) - celle_di_avviso, static_cast<std::int64_t>(*k));
+  const auto fermata_di = [](const eventi_della_griglia& s, std::int32_t slot) {
+    const auto f = s.fermate.find(slot);
+    return f == s.fermate.end() ? nullptr : &f->second;
+  };
+  std::set<std::int32_t> stazioni;
+  for (const auto& [i, f] : sa.fermate) stazioni.insert(i);
+  for (const auto& [i, f] : sb.fermate) stazioni.insert(i);
+  for (std::int32_t i : stazioni) {
+    const fermata* fa = fermata_di(sa, i);
+    const fermata* fb = fermata_di(sb, i);
+    if (fa != nullptr && fb != nullptr && fa->cella == fb->cella) continue;
+    for (const fermata* f : {fa, fb})
+      if (f != nullptr) z.aggiungi(f->zona);
     if (con_tabelle && cambiate.contains(i)) continue;
     const std::string stazione = "stazione " + std::to_string(i) + ": fermata ";
-    const auto m = [](std::size_t k) { return metri(inizio_cella(static_cast<std::int64_t>(k))); };
+    const auto m = [](const fermata* f) { return metri(inizio_cella(f->cella)); };
     std::string t;
-    if (ka && kb)
-      t = stazione + "spostata da " + m(*ka) + " a " + m(*kb);
-    else if (ka)
-      t = stazione + "tolta a " + m(*ka);
+    if (fa != nullptr && fb != nullptr)
+      t = stazione + "spostata da " + m(fa) + " a " + m(fb);
+    else if (fa != nullptr)
+      t = stazione + "tolta a " + m(fa);
     else
-      t = stazione + "aggiunta a " + m(*kb);
-    out.push_back({lungo_la_linea, inizio_cella(static_cast<std::int64_t>(ka ? *ka : *kb)), t});
+      t = stazione + "aggiunta a " + m(fb);
+    out.push_back({lungo_la_linea, inizio_cella((fa != nullptr ? fa : fb)->cella), t});
   }
 
-  const auto abbattimenti = [](scena& s) {
-    std::vector<evento> v = s.eventi[cella_abbattimento];
-    for (const evento& e : s.eventi[cella_abbattimento_nullo]) v.push_back(e);
+  const auto abbattimenti = [](eventi_della_griglia& s) {
+    std::vector<evento> v = s.per_tipo[cella_abbattimento];
+    for (const evento& e : s.per_tipo[cella_abbattimento_nullo]) v.push_back(e);
     return v;
   };
   confronta_abbattimenti(abbattimenti(sa), abbattimenti(sb), out, z);

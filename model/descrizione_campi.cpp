@@ -76,6 +76,12 @@ std::string con_articolo(std::uint8_t tipo) {
   }
 }
 
+std::string record_di(const modello& m, origine o) {
+  const luogo_errore l = m.luogo_di(o);
+  if (l.file.empty()) return {};
+  return l.riga > 0 ? l.file + ":" + std::to_string(l.riga) : l.file;
+}
+
 std::string occupata_da(const modello& m, std::int64_t k) {
   const std::size_t i = static_cast<std::size_t>(k);
   if (k < 0 || i >= m.celle.size()) return {};
@@ -85,12 +91,10 @@ std::string occupata_da(const modello& m, std::int64_t k) {
       "da" + (articolo.starts_with("il ") ? "l" + articolo.substr(2) : "l" + articolo);
   if (i < m.origini.size()) {
     const origine o = m.origini[i].evento;
-    const luogo_errore l = m.luogo_di(o);
-    if (!l.file.empty()) {
-      testo += o.fonte == fonte_origine::passata ? " aggiunto per il rallentamento di " : " di ";
-      testo += l.file;
-      if (l.riga > 0) testo += ":" + std::to_string(l.riga);
-    }
+    const std::string record = record_di(m, o);
+    if (!record.empty())
+      testo += (o.fonte == fonte_origine::passata ? " aggiunto per il rallentamento di " : " di ") +
+               record;
   }
   return testo;
 }
@@ -112,9 +116,8 @@ std::vector<std::string> origini_in_parole(const modello& m, std::int64_t k) {
       {o.aderenza, "aderenza"},
   };
   for (const auto& [da, cosa] : gruppi) {
-    const luogo_errore l = m.luogo_di(da);
-    if (l.file.empty()) continue;
-    righe.push_back(file_e_riga(l.file, l.riga) + cosa);
+    const std::string record = record_di(m, da);
+    if (!record.empty()) righe.push_back(record + ": " + cosa);
   }
   return righe;
 }

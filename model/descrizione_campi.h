@@ -20,6 +20,11 @@ std::string nome_tipo_cella(std::uint8_t tipo);
 // "l'abbattimento".
 std::string con_articolo(std::uint8_t tipo);
 
+// The record a value came from, as authors find it: "FILE:LINE", "FILE" for
+// a record with no line; empty when no record set the value. For a check
+// point of the marking pass, the record of the slowdown it was added for.
+std::string record_di(const modello& m, origine o);
+
 // What stands in a cell, for a message that names the occupant: "dal
 // segnale di FILE:57", "dalla fermata di FILE:30", "dall'abbattimento" (no
 // record known), "dal segno di montagna di FILE:12".

@@ -14,6 +14,13 @@ std::int32_t minimo(const std::int32_t& x, const std::int32_t& y) {
 
 namespace {
 
+// Cells before a warning point where signals are looked for.
+constexpr int avviso_portata = 20;
+// Cells after a slowdown's end searched for a signal.
+constexpr int ricerca_segnale = 12;
+// Cells a check point goes aside, at most, for a cell that is taken.
+constexpr int scarto_massimo = 2;
+
 // Slowdowns at this speed or above get no check points inside them.
 constexpr std::int16_t velocita_senza_intermedi = 110;
 constexpr int passi_intermedi = 8;      // 400 m between intermediate check points
@@ -166,6 +173,16 @@ class passata {
 
 void marca_abbattimenti(modello& m) {
   passata(m).esegui();
+}
+
+zona_celle zona_marcatura_rallentamento(const rallentamento& r) {
+  const std::int64_t primo = std::min(r.punto_di_avviso.value_or(r.inizio), r.inizio);
+  return {primo - (avviso_portata + scarto_massimo),
+          std::int64_t{r.ultima_cella()} + ricerca_segnale + 1};
+}
+
+zona_celle zona_marcatura_evento(std::int64_t cella) {
+  return {cella - scarto_massimo, cella + scarto_massimo};
 }
 
 }  // namespace compattatore

@@ -281,6 +281,41 @@ TEST(MarcaAbbattimenti, NeverLooksPastTheLastCell) {
   }
 }
 
+// confronta takes a check point that moved with a slowdown or an event for
+// part of that edit: each check point the pass adds must lie in the zone it
+// tells for the slowdown it serves. The cases reach as far as the pass does:
+// a signal 20 cells before the warning point with the cell before it taken,
+// a signal 12 cells after the end, an intermediate point pushed past the end.
+TEST(MarcaAbbattimenti, CheckPointsLieInTheZoneOfTheirSlowdown) {
+  const struct {
+    const char* caso;
+    std::vector<evento> eventi;
+  } casi[] = {
+      {"esempio", {{100, I, 60}, {130, F, 60}, {135, S, 11}, {76, A, 60}, {66, S, 11}}},
+      {"segnale al limite prima dell'avviso", {{100, I, 60}, {130, F}, {76, A}, {56, S}, {55, X}}},
+      {"segnale al limite dopo la fine", {{100, I, 120}, {130, F}, {142, S}, {141, X}}},
+      {"punto dopo la fine", {{100, I, 60}, {108, F}, {107, X}}},
+      {"senza avviso", {{140, I, 60}, {150, F}}},
+  };
+  for (const auto& c : casi) {
+    const modello prima = griglia(c.eventi);
+    modello m = prima;
+    marca_abbattimenti(m);
+    const oggetti_ferroviari o = trova_oggetti(m.celle, nullptr);
+    ASSERT_EQ(o.rallentamenti.size(), 1u) << c.caso;
+    const zona_celle zona = zona_marcatura_rallentamento(o.rallentamenti.front());
+    int aggiunti = 0;
+    for (std::size_t k = 0; k < m.celle.size(); ++k) {
+      if (m.celle[k] == prima.celle[k]) continue;
+      ++aggiunti;
+      EXPECT_TRUE(zona.contiene(static_cast<std::int64_t>(k)))
+          << c.caso << ": cella " << k << " fuori da " << zona.da << ".." << zona.a;
+    }
+    EXPECT_GT(aggiunti, 0) << c.caso;
+  }
+  EXPECT_EQ(zona_marcatura_evento(40), (zona_celle{38, 42}));
+}
+
 TEST(MarcaAbbattimenti, TinyOrInconsistentGridsAreSafe) {
   // Every cell a slowdown start, a warning point or a signal: the rules reach
   // for every neighbour they can.

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "model/descrizione_campi.h"
+#include "model/oggetti_ferroviari.h"
 #include "model/testo_valori.h"
 #include "sources/voci.h"
 
@@ -27,17 +28,17 @@ std::vector<std::string> dividi_righe(const std::string& testo) {
 
 class spiegazione {
  public:
-  spiegazione(const modello& m, const righe_sorgenti& r) : m_(m), righe_(r) {}
+  spiegazione(const modello& m, const righe_sorgenti& r)
+      : m_(m), righe_(r), oggetti_(trova_oggetti(m)) {}
 
   // Where a value came from: "da FILE:LINE (the record as written)", or for
-  // the pass "aggiunto per il rallentamento di FILE:LINE (...)".
+  // the pass "aggiunto dal programma per il rallentamento di FILE:LINE (...)".
   std::string da(origine o) const {
     if (o.fonte == fonte_origine::nessuna) return "da nessun record";
-    const luogo_errore l = m_.luogo_di(o);
     std::string t = o.fonte == fonte_origine::passata
                         ? "aggiunto dal programma per il rallentamento di "
                         : "da ";
-    t += l.file + ":" + std::to_string(l.riga);
+    t += record_di(m_, o);
     const std::vector<std::string>& righe =
         o.fonte == fonte_origine::linea ? righe_.linea : righe_.servizio;
     if (o.riga >= 1 && static_cast<std::size_t>(o.riga) <= righe.size())
@@ -108,57 +109,49 @@ class spiegazione {
            numero(y, 3) + " m, direzione " + numero(direzione, 4) + " gradi\n";
   }
 
-  std::string stazione(std::int32_t metro) const {
-    const auto nome = [&](int i) {
-      return "stazione " + std::to_string(i) + " " +
-             leggibile(m_.tabella_servizio[static_cast<std::size_t>(i)].testo);
+  std::string zona_di_stazione(std::int32_t metro) const {
+    const auto nome = [](const stazione& s) {
+      return "stazione " + std::to_string(s.slot) + " " + leggibile(s.nome);
     };
-    int prima = 0;
-    int dopo = 0;
-    for (int i = 1; i <= m_.numero_stazioni; ++i) {
-      const voce_servizio& s = m_.tabella_servizio[static_cast<std::size_t>(i)];
-      if (metro >= s.valore_1 && metro < s.valore_2)
-        return "zona di stazione: " + nome(i) + ", da " + std::to_string(s.valore_1) + " a " +
-               std::to_string(s.valore_2) + " m\n";
-      if (s.valore_2 <= metro) prima = i;
-      if (s.valore_1 > metro && dopo == 0) dopo = i;
-    }
+    const posto_fra_stazioni p = posto_del_metro(oggetti_, metro);
+    if (p.nella_zona != nullptr)
+      return "zona di stazione: " + nome(*p.nella_zona) + ", da " +
+             std::to_string(p.nella_zona->inizio_zona) + " a " +
+             std::to_string(p.nella_zona->fine_zona) + " m\n";
     std::string t = "zona di stazione: nessuna";
-    if (prima > 0)
-      t += "; dopo " + nome(prima) + " (fino a " +
-           std::to_string(m_.tabella_servizio[static_cast<std::size_t>(prima)].valore_2) + " m)";
-    if (dopo > 0)
-      t += "; prima di " + nome(dopo) + " (da " +
-           std::to_string(m_.tabella_servizio[static_cast<std::size_t>(dopo)].valore_1) + " m)";
+    if (p.alle_spalle != nullptr)
+      t += "; dopo " + nome(*p.alle_spalle) + " (fino a " +
+           std::to_string(p.alle_spalle->fine_zona) + " m)";
+    if (p.davanti != nullptr)
+      t += "; prima di " + nome(*p.davanti) + " (da " + std::to_string(p.davanti->inizio_zona) +
+           " m)";
     return t + "\n";
   }
 
-  std::string segnali(std::int64_t k) const {
-    std::int64_t prima = -1;
-    std::int64_t dopo = -1;
-    for (std::int64_t j = k; j >= 0 && prima < 0; --j)
-      if (m_.celle[static_cast<std::size_t>(j)].tipo_cella == cella_segnale) prima = j;
-    for (std::size_t j = static_cast<std::size_t>(k) + 1; j < m_.celle.size() && dopo < 0; ++j)
-      if (m_.celle[j].tipo_cella == cella_segnale) dopo = static_cast<std::int64_t>(j);
-    const auto segnale = [&](std::int64_t j) {
+  std::string sezione(std::int64_t k) const {
+    const auto segnale = [&](std::int32_t j) {
       std::string t = "segnale della cella " + std::to_string(j) + " (" +
                       std::to_string(inizio_cella(j)) + " m";
       if (static_cast<std::size_t>(j) < m_.origini.size()) {
-        const luogo_errore l = m_.luogo_di(m_.origini[static_cast<std::size_t>(j)].evento);
-        if (!l.file.empty()) t += ", " + l.file + ":" + std::to_string(l.riga);
+        const std::string record = record_di(m_, m_.origini[static_cast<std::size_t>(j)].evento);
+        if (!record.empty()) t += ", " + record;
       }
       return t + ")";
     };
+    const sezione_di_segnale s = sezione_della_cella(oggetti_, k);
     std::string t = "sezione di segnale: ";
-    if (prima < 0 && dopo < 0) return t + "nessun segnale sulla linea\n";
-    t += prima >= 0 ? "dopo il " + segnale(prima) : "prima del primo segnale";
-    t += dopo >= 0 ? ", prima del " + segnale(dopo) : ", dopo l'ultimo segnale";
+    if (!s.segnale_alle_spalle && !s.segnale_davanti) return t + "nessun segnale sulla linea\n";
+    t += s.segnale_alle_spalle ? "dopo il " + segnale(*s.segnale_alle_spalle)
+                               : "prima del primo segnale";
+    t += s.segnale_davanti ? ", prima del " + segnale(*s.segnale_davanti)
+                           : ", dopo l'ultimo segnale";
     return t + "\n";
   }
 
  private:
   const modello& m_;
   const righe_sorgenti& righe_;
+  const oggetti_ferroviari oggetti_;
 };
 
 }  // namespace
@@ -180,7 +173,7 @@ std::string spiega_cella(const modello& m, std::int64_t cella, std::optional<std
                          const righe_sorgenti& righe) {
   const spiegazione s(m, righe);
   const std::int32_t punto = metro.value_or(static_cast<std::int32_t>(inizio_cella(cella)));
-  return s.cella(cella, metro) + s.tracciato(punto) + s.stazione(punto) + s.segnali(cella);
+  return s.cella(cella, metro) + s.tracciato(punto) + s.zona_di_stazione(punto) + s.sezione(cella);
 }
 
 }  // namespace compattatore
