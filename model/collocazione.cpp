@@ -28,6 +28,16 @@ std::uint8_t basso_8(std::int64_t v) {
   return static_cast<std::uint8_t>(v);
 }
 
+// Where the record `da` was written and the cells it landed in.
+void posa(modello& m, origine da, genere_record genere, std::int64_t inizio, std::int64_t fine,
+          std::int64_t cella, std::int64_t cella_fine) {
+  m.posati.push_back({da, genere, inizio, fine, cella, cella_fine});
+}
+void posa(modello& m, origine da, genere_record genere, std::int64_t posizione,
+          std::int64_t cella) {
+  posa(m, da, genere, posizione, posizione, cella, cella);
+}
+
 bool nella_griglia(const modello& m, std::int64_t k) {
   return k >= 0 && k <= m.numero_celle && k < static_cast<std::int64_t>(m.celle.size());
 }
@@ -119,6 +129,7 @@ void memo_montagna(modello& m, std::int32_t inizio, std::int32_t fine, std::int3
       o.evento = da;
     }
   }
+  posa(m, da, genere_record::montagna, inizio, fine, prima, ultima);
 }
 
 esito_collocazione memo_rallentamento(modello& m, std::int32_t x, std::int32_t v, std::int32_t l,
@@ -160,6 +171,7 @@ esito_collocazione memo_rallentamento(modello& m, std::int32_t x, std::int32_t v
     cella_n(m, k).dato_1 = basso_16(v);
     cella_n(m, k).dato_3 = basso_16(f_tt);
   }
+  posa(m, da, genere_record::rallentamento, x, std::int64_t{x} + l, s, e);
   if (f_ta == 0) return {};
   for (int i = 0; i < celle_di_avviso; ++i) {
     cella& c = prendi_cella(m, p - i, cella_preavviso_rallentamento, da);
@@ -185,6 +197,7 @@ esito_collocazione memo_segnale(modello& m, segnale_letto& s, origine da) {
   const std::int64_t codice = (std::int64_t{s.sx} * 3 + s.dx) * 10;
   for (int k = 1; k <= celle_di_avviso; ++k)
     if (nella_griglia(m, c - 2 * k)) scrivi_avviso(m, c - 2 * k, basso_8(codice + k), da);
+  posa(m, da, genere_record::segnale, s.posizione, c);
   return {};
 }
 
@@ -200,6 +213,7 @@ esito_collocazione memo_indicatori_v_max(modello& m, const indicatore_letto& i, 
   indicatore.dato_2 = codici[1];
   indicatore.dato_3 = codici[2];
   indicatore.dato_4 = basso_16(std::int64_t{i.strisces} * 10 + i.strisced);
+  posa(m, da, genere_record::indicatore, i.posizione, c);
   return {};
 }
 
@@ -210,6 +224,7 @@ esito_collocazione memo_cartello(modello& m, std::int32_t posizione, std::int32_
   cella& c = prendi_cella(m, n, cella_cartello, da);
   c.dato_1 = basso_16(slot);
   m.tabella_servizio[static_cast<std::size_t>(slot)].testo = testo;
+  posa(m, da, genere_record::cartello, posizione, n);
   return {};
 }
 
@@ -219,6 +234,7 @@ esito_collocazione memo_abbattimento(modello& m, std::int32_t posizione, std::in
   if (const auto r = prova_cella(m, n, errore_abbattimento)) return r;
   cella& c = prendi_cella(m, n, valore > 0 ? cella_abbattimento : cella_abbattimento_nullo, da);
   if (valore > 0) c.dato_1 = basso_16(valore);
+  posa(m, da, genere_record::abbattimento, posizione, n);
   return {};
 }
 
@@ -242,7 +258,11 @@ esito_collocazione prova_fermata(const modello& m, std::uint8_t tipo, std::int32
 
 void memo_fermata(modello& m, std::int32_t stazione, std::uint8_t tipo, std::int32_t fine_zona,
                   origine da) {
-  if (tipo >= tipo_senza_fermata) return;
+  const std::int32_t posizione = m.tabella_servizio[static_cast<std::size_t>(stazione)].valore_3;
+  if (tipo >= tipo_senza_fermata) {
+    posa(m, da, genere_record::stazione, posizione, -1);
+    return;
+  }
   const double fine = in_celle(fine_zona);
   if (tipo != 5 && tipo != 6) {
     for (int k = 1; k <= celle_di_avviso; ++k) {
@@ -252,6 +272,11 @@ void memo_fermata(modello& m, std::int32_t stazione, std::uint8_t tipo, std::int
   }
   cella& c = prendi_cella(m, cella_di(fine_zona, -1), cella_fermata, da);
   c.dato_1 = basso_16(stazione);
+  posa(m, da, genere_record::stazione, posizione, cella_di(fine_zona, -1));
+}
+
+void memo_curva(modello& m, std::int32_t inizio, std::int32_t lunghezza, origine da) {
+  posa(m, da, genere_record::curva, inizio, std::int64_t{inizio} + lunghezza, -1, -1);
 }
 
 void riempimento::scrivi(modello& m) {
@@ -282,7 +307,9 @@ void riempimento::riga(modello& m, std::int32_t p, std::int32_t v, origine da) {
   valore_precedente_ = valore_;
   da_precedente_ = da_;
   valore_ = v;
-  da_ = da;
+  da_ = da;  // Kept once the cells before it are written: a row whose writing fails is
+  // tried again.
+  posa(m, da, genere_, p, n);
 }
 
 void riempimento::completa(modello& m) {

@@ -5,8 +5,8 @@
 // a cell outside the grid, 24 for a stop too near the start) and leaves the
 // model as it was; the reader records the error with the record's position
 // and line. Nothing is written outside `celle`. Beside each value written, the
-// routine keeps `da`, the record it came from, and notes in `sostituzioni`
-// what a value replaced.
+// routine keeps `da`, the record it came from, notes in `sostituzioni` what a
+// value replaced, and in `posati` where the record was written.
 //
 // A value that cannot be stored at all (a board speed code outside 16 bits,
 // an 81st mountain stretch) throws fallimento_lettura.
@@ -84,6 +84,10 @@ esito_collocazione prova_fermata(const modello& m, std::uint8_t tipo, std::int32
 void memo_fermata(modello& m, std::int32_t stazione, std::uint8_t tipo, std::int32_t fine_zona,
                   origine da);
 
+// The record of a curve plotted from `inizio` for `lunghezza` metres: the
+// track itself is sources/tracciamento.h's to plot.
+void memo_curva(modello& m, std::int32_t inizio, std::int32_t lunghezza, origine da);
+
 // A stretch value (gradient, line speed, adhesion) filled from the rows of a
 // source: each row's value goes into the cells from where the cursor stands up
 // to the cell before the row's own, at least one cell, and the last row's up
@@ -100,6 +104,9 @@ class riempimento {
               bool ferma_all_ultima)
       : campo_(campo),
         origine_campo_(origine_campo),
+        genere_(origine_campo == &origini_cella::pendenza   ? genere_record::pendenza
+                : origine_campo == &origini_cella::velocita ? genere_record::velocita
+                                                            : genere_record::aderenza),
         codifica_(c),
         ferma_all_ultima_(ferma_all_ultima) {}
 
@@ -123,6 +130,7 @@ class riempimento {
 
   std::uint8_t cella::*campo_;
   origine origini_cella::*origine_campo_;
+  genere_record genere_;
   codifica codifica_;
   bool ferma_all_ultima_;
   std::int64_t cella_ = 0;

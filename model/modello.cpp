@@ -15,6 +15,7 @@ void modello::dimensiona(std::int32_t lunghezza) {
   celle.assign(static_cast<std::size_t>(numero_celle) + 1, cella{});
   origini.assign(celle.size(), origini_cella{});
   sostituzioni.clear();
+  posati.clear();
   tracciato = genera_linea != 0 ? tracciato_piano(lunghezza_griglia) : tracciato_piano();
 }
 

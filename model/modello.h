@@ -105,6 +105,39 @@ struct origini_cella {
   origine aderenza;
 };
 
+// The kinds of record that put something on the grid or the track.
+enum class genere_record : std::uint8_t {
+  segnale,
+  rallentamento,
+  indicatore,
+  cartello,
+  abbattimento,
+  stazione,
+  montagna,
+  pendenza,
+  velocita,
+  aderenza,
+  curva,
+};
+
+// A record as its author placed it: the position written on its line and,
+// for one that spans a stretch, the end it makes (a slowdown's start plus its
+// length, a mountain stretch's end, a curve's start plus its length); and the
+// cells that position landed in. Kept beside the model, as the origins are,
+// so that the tools speak of a record by where it was written.
+struct record_posato {
+  origine da;
+  genere_record genere = genere_record::segnale;
+  std::int64_t inizio = 0;  // metres, as written
+  std::int64_t fine = 0;    // metres, as written; the same as inizio for a point
+  // The cell of the position (a slowdown's start, a station's stop, a
+  // stretch's first cell) and the last cell the record wrote (a slowdown's
+  // end, a mountain stretch's last cell; the same cell for a point). A curve,
+  // plotted on the track, and a station without a stop have none (-1).
+  std::int64_t cella = 0;
+  std::int64_t cella_fine = 0;
+};
+
 // A group of a cell's fields, as far as one record sets it.
 enum class gruppo_campi : std::uint8_t { evento, avviso, montagna };
 
@@ -196,10 +229,11 @@ class modello {
 
   // Beside the model, never in the files: where each cell's values came
   // from (cells 0..numero_celle, sized with the grid), what a later record
-  // replaced, and the sources' names as the author knows them (set by the
-  // reader as it opens each).
+  // replaced, where each record was written, and the sources' names as the author knows them (set
+  // by the reader as it opens each).
   std::vector<origini_cella> origini;
   std::vector<sostituzione> sostituzioni;
+  std::vector<record_posato> posati;  // every record accepted, in the order read
   std::string file_linea;
   std::string file_servizio;
 

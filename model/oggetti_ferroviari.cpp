@@ -1,6 +1,7 @@
 #include "model/oggetti_ferroviari.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "model/collocazione.h"
 
@@ -95,7 +96,7 @@ oggetti_ferroviari trova_oggetti(const std::vector<cella>& celle, const tabella_
         break;
     }
     if (r.presa(k)) continue;
-    evento_puntuale e{ik, c.tipo_cella, {ik, ik}, std::nullopt};
+    evento_puntuale e{ik, c.tipo_cella, {ik, ik}, std::nullopt, std::nullopt};
     if (c.tipo_cella == cella_segnale) e.zona.da = ik - 2 * celle_di_avviso;
     if (c.tipo_cella == cella_cartello && tabella != nullptr)
       e.testo = c.dato_1 >= 0 && c.dato_1 < numero_voci
@@ -112,13 +113,173 @@ oggetti_ferroviari trova_oggetti(const std::vector<cella>& celle, const tabella_
     if (v == vuota) break;
     const auto f = o.fermate.find(slot);
     o.stazioni.push_back({slot, v.testo, v.tipo_voce, v.valore_3, v.valore_1, v.valore_2, v.orario,
-                          f == o.fermate.end() ? std::nullopt : std::optional(f->second.cella)});
+                          f == o.fermate.end() ? std::nullopt : std::optional(f->second.cella),
+                          std::nullopt});
   }
   return o;
 }
 
+namespace {
+
+// The kind of record that writes a point event of this type, if any.
+std::optional<genere_record> genere_di(std::uint8_t tipo) {
+  switch (tipo) {
+    case cella_segnale:
+      return genere_record::segnale;
+    case cella_indicatore_v_max:
+      return genere_record::indicatore;
+    case cella_cartello:
+      return genere_record::cartello;
+    case cella_abbattimento:
+    case cella_abbattimento_nullo:
+      return genere_record::abbattimento;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool nella_cella(std::int64_t cella, std::int64_t metro) {
+  return metro >= inizio_cella(cella) && metro < inizio_cella(cella + 1);
+}
+
+}  // namespace
+
 oggetti_ferroviari trova_oggetti(const modello& m) {
-  return trova_oggetti(m.celle, &m.tabella_servizio);
+  oggetti_ferroviari o = trova_oggetti(m.celle, &m.tabella_servizio);
+  // A cell's event names its record's line; the line and the kind give the
+  // record. Stations take the slots from 1 up in the order they were read.
+  std::map<std::tuple<fonte_origine, std::int32_t, genere_record>, const record_posato*> per_riga;
+  std::vector<const record_posato*> stazioni;
+  for (const record_posato& r : m.posati) {
+    per_riga.try_emplace({r.da.fonte, r.da.riga, r.genere}, &r);
+    if (r.genere == genere_record::stazione) stazioni.push_back(&r);
+  }
+  const auto record_della_cella = [&](std::int64_t k,
+                                      genere_record g) -> std::optional<record_posato> {
+    if (k < 0 || k >= std::ssize(m.origini)) return std::nullopt;
+    const origine& d = m.origini[static_cast<std::size_t>(k)].evento;
+    const auto i = per_riga.find({d.fonte, d.riga, g});
+    if (i == per_riga.end()) return std::nullopt;
+    return *i->second;
+  };
+  for (rallentamento& r : o.rallentamenti)
+    r.record = record_della_cella(r.inizio, genere_record::rallentamento);
+  for (evento_puntuale& e : o.eventi)
+    if (const std::optional<genere_record> g = genere_di(e.tipo))
+      e.record = record_della_cella(e.cella, *g);
+  for (stazione& s : o.stazioni)
+    if (s.slot >= 1 && static_cast<std::size_t>(s.slot) <= stazioni.size())
+      s.record = *stazioni[static_cast<std::size_t>(s.slot) - 1];
+  return o;
+}
+
+std::int64_t posizione_scritta(const evento_puntuale& e) {
+  if (e.record) return e.record->inizio;
+  const bool abbattimento = e.tipo == cella_abbattimento || e.tipo == cella_abbattimento_nullo;
+  return inizio_cella(abbattimento ? e.cella : e.cella - 1);
+}
+
+std::int64_t inizio_scritto(const rallentamento& r) {
+  return r.record ? r.record->inizio : inizio_cella(r.inizio - 1);
+}
+
+std::int64_t fine_scritta(const rallentamento& r) {
+  return r.record ? r.record->fine : inizio_cella(r.ultima_cella() - 1);
+}
+
+std::string nome_record(genere_record g) {
+  switch (g) {
+    case genere_record::segnale:
+      return "segnale";
+    case genere_record::rallentamento:
+      return "rallentamento";
+    case genere_record::indicatore:
+      return nome_tipo_cella(cella_indicatore_v_max);
+    case genere_record::cartello:
+      return nome_tipo_cella(cella_cartello);
+    case genere_record::abbattimento:
+      return "abbattimento";
+    case genere_record::stazione:
+      return "stazione";
+    case genere_record::montagna:
+      return "tratto di montagna";
+    case genere_record::pendenza:
+      return "pendenza";
+    case genere_record::velocita:
+      return "velocita' di linea";
+    case genere_record::aderenza:
+      return "aderenza";
+    case genere_record::curva:
+      return "curva";
+  }
+  return {};
+}
+
+std::string scritto(const record_posato& r) {
+  const bool femminile = r.genere == genere_record::stazione ||
+                         r.genere == genere_record::pendenza ||
+                         r.genere == genere_record::velocita ||
+                         r.genere == genere_record::aderenza || r.genere == genere_record::curva;
+  const bool tratto = r.genere == genere_record::rallentamento ||
+                      r.genere == genere_record::montagna || r.genere == genere_record::curva;
+  std::string t = femminile ? "scritta " : "scritto ";
+  if (tratto) return t + "da " + std::to_string(r.inizio) + " a " + std::to_string(r.fine) + " m";
+  return t + "a " + std::to_string(r.inizio) + " m";
+}
+
+std::string cella_e_metri(std::int64_t cella) {
+  return "cella " + std::to_string(cella) + " (" + std::to_string(inizio_cella(cella)) + "\u2013" +
+         std::to_string(inizio_cella(cella + 1)) + " m)";
+}
+
+std::string record_scritto(const modello& m, const record_posato& r) {
+  std::string t = nome_record(r.genere);
+  const std::string riga = record_di(m, r.da);
+  if (!riga.empty()) t += " di " + riga;
+  t += ", " + scritto(r);
+  switch (r.genere) {
+    case genere_record::rallentamento:
+      if (!nella_cella(r.cella, r.inizio)) t += ", inizio nella " + cella_e_metri(r.cella);
+      if (!nella_cella(r.cella_fine, r.fine)) t += ", fine nella " + cella_e_metri(r.cella_fine);
+      break;
+    case genere_record::stazione:
+      t += r.cella < 0 ? ", senza fermata" : ", fermata nella " + cella_e_metri(r.cella);
+      break;
+    case genere_record::montagna:
+      if (r.cella > r.cella_fine)
+        t += ", nessuna cella";
+      else if (inizio_cella(r.cella) != r.inizio || inizio_cella(r.cella_fine + 1) != r.fine)
+        t += ", celle " + std::to_string(r.cella) + "\u2013" + std::to_string(r.cella_fine) + " (" +
+             std::to_string(inizio_cella(r.cella)) + "\u2013" +
+             std::to_string(inizio_cella(r.cella_fine + 1)) + " m)";
+      break;
+    case genere_record::curva:
+      break;
+    case genere_record::pendenza:
+    case genere_record::velocita:
+    case genere_record::aderenza:
+      if (!nella_cella(r.cella, r.inizio)) t += ", dalla " + cella_e_metri(r.cella);
+      break;
+    default:
+      if (!nella_cella(r.cella, r.inizio)) t += ", nella " + cella_e_metri(r.cella);
+      break;
+  }
+  return t;
+}
+
+const record_posato* record_della_riga(const modello& m, origine o) {
+  const fonte_origine fonte = o.fonte == fonte_origine::passata ? fonte_origine::servizio : o.fonte;
+  for (const record_posato& r : m.posati)
+    if (r.da.fonte == fonte && r.da.riga == o.riga) return &r;
+  return nullptr;
+}
+
+std::vector<const record_posato*> scritti_tra(const modello& m, std::int64_t da, std::int64_t a) {
+  std::vector<const record_posato*> r;
+  const auto dentro = [&](std::int64_t p) { return p >= da && p < a; };
+  for (const record_posato& p : m.posati)
+    if (dentro(p.inizio) || (p.fine != p.inizio && dentro(p.fine))) r.push_back(&p);
+  return r;
 }
 
 posto_fra_stazioni posto_del_metro(const oggetti_ferroviari& o, std::int32_t metro) {

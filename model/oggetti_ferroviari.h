@@ -6,7 +6,8 @@
 // points the marking pass puts around them are output/marcatura.h's to tell.
 // The same objects come from a model and from the compacted files read back,
 // with or without their table: the route page, confronta and spiega all take
-// them from here.
+// them from here. From a model each object also carries its record: the line
+// that wrote it and the position written there, which the tools speak of.
 #pragma once
 
 #include <array>
@@ -51,6 +52,7 @@ struct stazione {
   std::int32_t fine_zona = 0;
   std::int32_t orario = 0;  // seconds of the day
   std::optional<std::int32_t> cella_fermata;
+  std::optional<record_posato> record;  // from a model only
 };
 
 // A slowdown, from its start cell. Its end is the first end cell after the
@@ -68,6 +70,7 @@ struct rallentamento {
   std::int16_t velocita = 0;
   std::int16_t d_v = 0;
   std::int16_t f_tt = 0;
+  std::optional<record_posato> record;  // from a model only
 
   // The last cell it covers: its end, or its start when no end comes.
   std::int32_t ultima_cella() const { return fine.value_or(inizio); }
@@ -88,6 +91,9 @@ struct evento_puntuale {
   // A text board's text (Windows-1252) when the table is known: that of the
   // slot its cell names, empty for a slot the table does not have.
   std::optional<std::string> testo;
+  // From a model, the record of a signal, a board or a check point an
+  // author wrote; none for a check point the marking pass added.
+  std::optional<record_posato> record;
 };
 
 struct oggetti_ferroviari {
@@ -127,6 +133,44 @@ sezione_di_segnale sezione_della_cella(const oggetti_ferroviari& o, std::int64_t
 // An event by its name: "rallentamento" for a slowdown, named at its start
 // cell; the cell type's name for any other.
 std::string nome_evento(std::uint8_t tipo);
+
+// Where an author writes a point event to put it in its cell: p lands in
+// cell nearest(p/50 + 1), a check point in nearest(p/50). The written
+// position when the record is known, otherwise the first such p.
+std::int64_t posizione_scritta(const evento_puntuale& e);
+// A slowdown's written start and end; without its record, those that land in
+// its start and end cells.
+std::int64_t inizio_scritto(const rallentamento& r);
+std::int64_t fine_scritta(const rallentamento& r);
+
+// A record's kind in words: "segnale", "rallentamento", "indicatore di
+// velocita' massima", "cartello indicatore", "abbattimento", "stazione",
+// "tratto di montagna", "pendenza", "velocita' di linea", "aderenza", "curva".
+std::string nome_record(genere_record g);
+
+// Where the author wrote a record: "scritto a 12500 m", "scritto da 9000 a
+// 9600 m", "scritta a 0 m" (the participle agrees with the kind).
+std::string scritto(const record_posato& r);
+
+// A record by where its author wrote it, and the cells it landed in where
+// they do not hold that position: "segnale di FILE:29, scritto a 12500 m,
+// nella cella 251 (12550–12600 m)"; "rallentamento di FILE:31, scritto da
+// 9000 a 9600 m, inizio nella cella 181 (9050–9100 m), fine nella cella 193
+// (9650–9700 m)"; "stazione di FILE:23, scritta a 0 m, fermata nella cella 9
+// (450–500 m)".
+std::string record_scritto(const modello& m, const record_posato& r);
+
+// The record of a line (the slowdown's, for the marking pass); null when
+// that line placed nothing.
+const record_posato* record_della_riga(const modello& m, origine o);
+
+// The records written from metre `da` up to (not including) metre `a`: those
+// whose written position, or whose written end, lies there; in the order
+// read.
+std::vector<const record_posato*> scritti_tra(const modello& m, std::int64_t da, std::int64_t a);
+
+// "cella 251 (12550–12600 m)".
+std::string cella_e_metri(std::int64_t cella);
 
 // A slowdown's values: velocita (km/h), lunghezza (m, only with an end),
 // f_tt, d_v, avviso (1 with a warning point, 0 without), preavvisi (how many).

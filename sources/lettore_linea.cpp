@@ -257,6 +257,7 @@ lettura::esito lettura::curva(int) {
   if (fuori_griglia(a, margine_controllo)) return dopo_fuori_griglia();
   const std::int32_t da_metro = m_.tracciato.metro_successivo();
   if (const auto e = traccia_curva(m_.tracciato, parola_, a, b)) return rifiuta(e);
+  memo_curva(m_, a, b, qui());
 
   if (!curva_ben_scritta(parola_)) {
     // Plotted, so read: it has a degree.
