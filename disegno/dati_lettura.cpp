@@ -122,7 +122,7 @@ std::string dati_lettura(const modello& m, const scena& s, const provenienza_cel
     if (nuovo) schemi.push_back(std::move(schema));
     json evento = {k, dove->second};
     for (const campo_descritto& campo : campi) evento.push_back(campo.valore);
-    if (!nome_aggiunto.empty()) evento.push_back(utf8_da_1252(testo));
+    if (!nome_aggiunto.empty()) evento.push_back(in_chiaro(testo));
     eventi.push_back(std::move(evento));
   }
   d["schemi"] = std::move(schemi);
@@ -137,7 +137,7 @@ std::string dati_lettura(const modello& m, const scena& s, const provenienza_cel
 
   json stazioni = json::array();
   for (const stazione& st : s.oggetti.stazioni)
-    stazioni.push_back({utf8_da_1252(st.nome), st.inizio_zona, st.fine_zona});
+    stazioni.push_back({in_chiaro(st.nome), st.inizio_zona, st.fine_zona});
   d["stazioni"] = std::move(stazioni);
 
   d["provenienza"] = provenienza ? provenienza_in_tratti(m.celle.size(), provenienza) : json();

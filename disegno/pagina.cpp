@@ -151,6 +151,8 @@ std::string tabella_stazioni(const scena& s) {
 
 std::string utf8_di_sistema(std::string_view testo) {
 #ifdef _WIN32
+  // Windows forbids control characters in file names, and the messages
+  // quote the sources escaped to ASCII: no character here is one XML refuses.
   return utf8_da_1252(testo);
 #else
   constexpr std::string_view sostituto = "\xEF\xBF\xBD";

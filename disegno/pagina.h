@@ -43,7 +43,7 @@ std::string pagina_percorso(const modello& m, const contenuto_pagina& contenuto)
 // is not, and a control character, becomes U+FFFD, so that the page stays
 // UTF-8 and XML); on Windows bytes of the ANSI code page, which the program
 // reads as Windows-1252 like all its texts. The scenario's own texts (names
-// of stations, texts of boards) are Windows-1252 everywhere: utf8_da_1252.
+// of stations, texts of boards) are Windows-1252 everywhere: in_chiaro.
 std::string utf8_di_sistema(std::string_view testo);
 
 }  // namespace compattatore

@@ -4,28 +4,8 @@
 
 namespace compattatore {
 
-namespace {
-
-constexpr char32_t sostituto = 0xFFFD;
-
-char32_t carattere(unsigned char b) {
-  if (b < 0x20) return b == '\t' || b == '\n' || b == '\r' ? b : sostituto;
-  if (b == 0x7F) return sostituto;
-  const char32_t c = carattere_1252(b);
-  return c == 0 ? sostituto : c;
-}
-
-}  // namespace
-
-std::string utf8_da_1252(std::string_view testo) {
-  std::string uscita;
-  uscita.reserve(testo.size());
-  for (const char b : testo) aggiungi_utf8(uscita, carattere(static_cast<unsigned char>(b)));
-  return uscita;
-}
-
 std::string html(std::string_view testo_1252) {
-  return html_utf8(utf8_da_1252(testo_1252));
+  return html_utf8(in_chiaro(testo_1252));
 }
 
 std::string html_utf8(std::string_view testo) {

@@ -7,16 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "model/testo_valori.h"  // numero, for the page's reals
+#include "model/testo_valori.h"  // numero, in_chiaro
 
 namespace compattatore {
 
-// Windows-1252 bytes as UTF-8. Bytes with no character in the code page and
-// control characters (but tab, line feed and carriage return) become U+FFFD.
-std::string utf8_da_1252(std::string_view testo);
-
-// The same, with &, <, > and " written as references: safe in text and in
-// attribute values.
+// A text of the scenario (Windows-1252) as every tool shows it (in_chiaro:
+// control characters and undefined bytes as \xNN), with &, <, > and "
+// written as references: safe in text and in attribute values, and in XML.
 std::string html(std::string_view testo_1252);
 
 // Text already in UTF-8 with &, <, > and " written as references.

@@ -15,11 +15,10 @@ TEST(TestoHtml, Windows1252BecomesEscapedUtf8) {
       {"QUARVE", "QUARVE"},
       {"S.ANNA \xE8 \xE0", "S.ANNA \xC3\xA8 \xC3\xA0"},
       {"\x80 \x9F \x8A", "\xE2\x82\xAC \xC5\xB8 \xC5\xA0"},
-      // Bytes the code page leaves empty, and control characters.
-      {"\x81\x8D\x8F\x90\x9D", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
-      {std::string_view("a\0b\x1F\x7F\t", 6),
-       "a\xEF\xBF\xBD"
-       "b\xEF\xBF\xBD\xEF\xBF\xBD\t"},
+      // Bytes the code page leaves empty, and control characters: as mostra
+      // and spiega write them, and nothing XML refuses.
+      {"\x81\x8D\x8F\x90\x9D", "\\x81\\x8D\\x8F\\x90\\x9D"},
+      {std::string_view("a\0b\x1F\x7F\t", 6), "a\\x00b\\x1F\\x7F\\x09"},
       {"<a href=\"x\">&amp;</a>", "&lt;a href=&quot;x&quot;&gt;&amp;amp;&lt;/a&gt;"},
   };
   for (const auto& c : casi) EXPECT_EQ(html(c.da), c.a) << c.da;

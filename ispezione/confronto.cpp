@@ -140,7 +140,7 @@ eventi_della_griglia leggi_eventi(const std::vector<cella>& celle, const tabella
              {p.zona, zona_marcatura_evento(p.cella)}};
     if (p.testo) {
       // Slots shift when a board is added: a board is its text.
-      e.testo = da_windows_1252(*p.testo);
+      e.testo = utf8_da_1252(*p.testo);
       e.valori.clear();
     }
     s.per_tipo[p.tipo].push_back(std::move(e));
@@ -442,7 +442,7 @@ bool vuota(const voce_servizio& v) {
 }
 
 std::string nome_stazione(const voce_servizio& v) {
-  return v.testo.empty() ? "" : " " + da_windows_1252(v.testo);
+  return v.testo.empty() ? "" : " " + utf8_da_1252(v.testo);
 }
 
 void confronta_stazioni(const tabella_letta& a, const tabella_letta& b, int ca, int cb,
@@ -482,8 +482,8 @@ void confronta_stazioni(const tabella_letta& a, const tabella_letta& b, int ca, 
     } else {
       t = cambi(campi_voce(i, ca, va), campi_voce(i, cb, vb));
       if (va.testo != vb.testo)
-        t += (t.empty() ? "" : ", ") + cambio("nome", tra_virgolette(da_windows_1252(va.testo)),
-                                              tra_virgolette(da_windows_1252(vb.testo)));
+        t += (t.empty() ? "" : ", ") + cambio("nome", tra_virgolette(utf8_da_1252(va.testo)),
+                                              tra_virgolette(utf8_da_1252(vb.testo)));
     }
     out.push_back({lungo_la_linea, va.valore_3, stazione + nome_stazione(va) + ": " + t});
   }
@@ -496,8 +496,8 @@ void confronta_voce(const tabella_letta& a, const tabella_letta& b, int slot, in
   if (va == vb) return;
   std::string t = cambi(campi_voce(slot, ca, va), campi_voce(slot, cb, vb));
   if (va.testo != vb.testo)
-    t += (t.empty() ? "" : ", ") + cambio("testo", tra_virgolette(da_windows_1252(va.testo)),
-                                          tra_virgolette(da_windows_1252(vb.testo)));
+    t += (t.empty() ? "" : ", ") + cambio("testo", tra_virgolette(utf8_da_1252(va.testo)),
+                                          tra_virgolette(utf8_da_1252(vb.testo)));
   if (t.empty()) {
     // Fields that the slot's role does not name (a station's in slot 0): all
     // of them, as a station slot in a table with no board texts has them.

@@ -7,17 +7,6 @@
 
 namespace compattatore {
 
-std::string da_windows_1252(std::string_view byte) {
-  std::string out;
-  out.reserve(byte.size());
-  for (const char b : byte) {
-    const auto u = static_cast<unsigned char>(b);
-    const char32_t c = carattere_1252(u);
-    aggiungi_utf8(out, c == 0 ? char32_t{u} : c);
-  }
-  return out;
-}
-
 std::string tra_virgolette(std::string_view utf8) {
   const auto come_codice = [](std::string& out, unsigned char codice) {
     char testo[8];

@@ -1,18 +1,17 @@
-// How the inspection commands write values: texts of the compacted files
-// decoded from Windows-1252 into UTF-8, reals in their shortest form, times
-// of day as the timetable writes them. Reals with a fixed number of decimals
-// are model/testo_valori.h's numero.
+// How the inspection commands write values: texts quoted, reals in their
+// shortest form, times of day as the timetable writes them. The texts of the
+// compacted files are decoded by model/testo_valori.h's utf8_da_1252, as
+// every tool decodes them; reals with a fixed number of decimals are its
+// numero.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace compattatore {
+#include "model/testo_valori.h"
 
-// Windows-1252 bytes as UTF-8. The five bytes the code page leaves undefined
-// become the control characters of the same number, as Windows reads them.
-std::string da_windows_1252(std::string_view byte);
+namespace compattatore {
 
 // A text between double quotes; a quote, a backslash and control characters
 // (C0, DEL and C1, as \xNN) escaped, so that one text stays on one line and

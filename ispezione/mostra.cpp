@@ -114,7 +114,7 @@ std::string intestazione(const file_mostrato& f) {
 
 std::optional<std::string> testo_voce(const tabella_letta* t, std::int64_t voce) {
   if (t == nullptr || voce < 0 || voce >= numero_voci) return std::nullopt;
-  return da_windows_1252((*t)[static_cast<std::size_t>(voce)].testo);
+  return utf8_da_1252((*t)[static_cast<std::size_t>(voce)].testo);
 }
 
 int primo_cartello(const tabella_letta& t, const std::vector<cella>* celle) {
@@ -178,7 +178,7 @@ file_mostrato mostra_tabella(const tabella_letta& t, const std::vector<cella>* c
     r.oggetto = "voce";
     r.primo = r.ultimo = slot;
     r.genere = ruolo_voce(slot, cartelli);
-    if (!v.testo.empty()) r.testo = da_windows_1252(v.testo);
+    if (!v.testo.empty()) r.testo = utf8_da_1252(v.testo);
     std::vector<campo_mostrato> campi = mostrati(campi_voce(slot, cartelli, v));
     if (!campi.empty()) r.gruppi.push_back({"campi", std::move(campi)});
     if (celle != nullptr && slot >= 1 && slot <= slot_primo_cartello) {

@@ -34,6 +34,36 @@ void aggiungi_utf8(std::string& testo, char32_t c) {
   }
 }
 
+std::string utf8_da_1252(std::string_view testo) {
+  std::string uscita;
+  uscita.reserve(testo.size());
+  for (const char b : testo) {
+    const auto u = static_cast<unsigned char>(b);
+    const char32_t c = carattere_1252(u);
+    aggiungi_utf8(uscita, c == 0 ? char32_t{u} : c);
+  }
+  return uscita;
+}
+
+std::string in_chiaro(std::string_view testo_1252) {
+  constexpr char cifre[] = "0123456789ABCDEF";
+  std::string uscita;
+  uscita.reserve(testo_1252.size());
+  for (const char b : testo_1252) {
+    const auto u = static_cast<unsigned char>(b);
+    const char32_t c = carattere_1252(u);
+    // The C1 controls are the undefined bytes' (c is 0 for them, as for 0).
+    if (u < 0x20 || u == 0x7F || c == 0) {
+      uscita += "\\x";
+      uscita += cifre[u >> 4];
+      uscita += cifre[u & 0xF];
+    } else {
+      aggiungi_utf8(uscita, c);
+    }
+  }
+  return uscita;
+}
+
 std::string numero(double valore, int decimali) {
   // to_chars rounds correctly and the same way on every build. The largest
   // double has 309 digits before the point.

@@ -1,12 +1,14 @@
 // Values written as text, the same way by every tool that shows them (the
-// inspection commands, the route page): the characters of the Windows-1252
-// bytes the model's texts are made of, UTF-8, reals with a fixed number of
-// decimals, times of day. Each tool decides for itself what becomes of the
-// bytes the code page leaves undefined and how a text is escaped.
+// inspection commands, spiega, the route page): the characters of the
+// Windows-1252 bytes the model's texts are made of, UTF-8, reals with a fixed
+// number of decimals, times of day. A station's name or a board's text reads
+// the same in every command and on the page; each tool only quotes or
+// escapes it as its output needs (JSON, HTML, a quoted string).
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace compattatore {
 
@@ -17,6 +19,15 @@ char32_t carattere_1252(unsigned char byte);
 
 // `c`, a character below U+10000, appended to `testo` in UTF-8.
 void aggiungi_utf8(std::string& testo, char32_t c);
+
+// Windows-1252 bytes as UTF-8. The five bytes the code page leaves undefined
+// become the control characters of the same number, as Windows reads them.
+std::string utf8_da_1252(std::string_view testo);
+
+// A text of the scenario as every tool shows it on one line: UTF-8, with the
+// control characters (C0, DEL, C1 and the five undefined bytes) written as
+// \xNN, so that none cuts a line or reaches a terminal as a command.
+std::string in_chiaro(std::string_view testo_1252);
 
 // `valore` with exactly `decimali` decimals and '.' as the separator, never
 // "-0": the same digits on every build.
