@@ -1,7 +1,9 @@
 // What the simulator will find at one place of a compacted scenario, in
-// words: the cell with every field named, and for each where it came from
-// (the record and its line, a fill, the marking pass); the plotted track
-// there; the station zone and the signal section around it.
+// words: the records written there, each with the cell it landed in; the
+// cell with every field named, and for each where it came from (the record
+// and its line, a fill, the marking pass); the plotted track there; the
+// station zone and the signal section around it. Or, for one line of a
+// source, everything that line put into the compacted files.
 #pragma once
 
 #include <cstdint>
@@ -27,5 +29,14 @@ righe_sorgenti leggi_righe(fonte_sorgenti& fonte);
 // the one a compaction or a check left.
 std::string spiega_cella(const modello& m, std::int64_t cella, std::optional<std::int32_t> metro,
                          const righe_sorgenti& righe);
+
+// The explanation of line `riga` of a source (the line source or the
+// service source): the line as written, the record it is with the position
+// written and the cells it landed in, the errors and warnings it got, and
+// what the simulator will find because of it: every cell field it set (and
+// the check points the marking pass added for it), its slot of the table,
+// its part of the track.
+std::string spiega_riga(const modello& m, fonte_origine fonte, std::int32_t riga,
+                        const righe_sorgenti& righe);
 
 }  // namespace compattatore

@@ -1,5 +1,5 @@
-// mostra and confronta end to end, on the built-in scenario's files as
-// `esporta` and `compatta` leave them.
+// mostra, confronta and spiega end to end, on the built-in scenario's files
+// as `esporta` and `compatta` leave them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -209,6 +209,32 @@ TEST_F(Ispezione, ExitStatusesAndRefusals) {
        2,
        "",
        "compattatore: Errore sul file "},
+      // A line of a source, named by the file alone or as messages name it.
+      {{"spiega", ".", "Quarve_Lentra", "58213", "--riga", "Quarve_Lentra_58213-.txt:57"},
+       0,
+       "Quarve_Lentra 58213, ./Quarve_Lentra_58213-.txt:57\n"
+       "scritto: segnale,   17400,   2, 3, 1,  0, 0,    2,  2,0,0, 0\n"
+       "record: segnale di ./Quarve_Lentra_58213-.txt:57, scritto a 17400 m, nella cella 349 "
+       "(17450\u201317500 m)\n",
+       ""},
+      {{"spiega", ".", "Quarve_Lentra", "58213", "--riga", "./Quarve_Lentra_linea.txt:84"},
+       0,
+       "Quarve_Lentra 58213, ./Quarve_Lentra_linea.txt:84\nscritto: montagna,   3000,  17600,  "
+       "11\nrecord: tratto di montagna di ./Quarve_Lentra_linea.txt:84, scritto da 3000 a 17600 "
+       "m\n",
+       ""},
+      {{"spiega", ".", "Quarve_Lentra", "58213", "--riga", "altro.txt:3"},
+       2,
+       "",
+       "compattatore spiega: --riga altro.txt:3: altro.txt non e' una sorgente dello scenario"},
+      {{"spiega", ".", "Quarve_Lentra", "58213", "--riga", "Quarve_Lentra_linea.txt:9999"},
+       2,
+       "",
+       "compattatore spiega: --riga Quarve_Lentra_linea.txt:9999 oltre l'ultima riga del file"},
+      {{"spiega", ".", "Quarve_Lentra", "58213", "17400", "--riga", "Quarve_Lentra_linea.txt:84"},
+       2,
+       "",
+       "compattatore spiega: METRI, --cella e --riga insieme: uno solo"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.argomenti[0] + " " + c.argomenti[1]);
