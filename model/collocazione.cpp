@@ -31,11 +31,11 @@ std::uint8_t basso_8(std::int64_t v) {
 // Where the record `da` was written and the cells it landed in.
 void posa(modello& m, origine da, genere_record genere, std::int64_t inizio, std::int64_t fine,
           std::int64_t cella, std::int64_t cella_fine) {
-  m.posati.push_back({da, genere, inizio, fine, cella, cella_fine});
+  m.posati.push_back({da, genere, inizio, fine, cella, cella_fine, 0});
 }
-void posa(modello& m, origine da, genere_record genere, std::int64_t posizione,
-          std::int64_t cella) {
-  posa(m, da, genere, posizione, posizione, cella, cella);
+void posa(modello& m, origine da, genere_record genere, std::int64_t posizione, std::int64_t cella,
+          std::int32_t voce = 0) {
+  m.posati.push_back({da, genere, posizione, posizione, cella, cella, voce});
 }
 
 bool nella_griglia(const modello& m, std::int64_t k) {
@@ -224,7 +224,7 @@ esito_collocazione memo_cartello(modello& m, std::int32_t posizione, std::int32_
   cella& c = prendi_cella(m, n, cella_cartello, da);
   c.dato_1 = basso_16(slot);
   m.tabella_servizio[static_cast<std::size_t>(slot)].testo = testo;
-  posa(m, da, genere_record::cartello, posizione, n);
+  posa(m, da, genere_record::cartello, posizione, n, slot);
   return {};
 }
 
@@ -260,7 +260,7 @@ void memo_fermata(modello& m, std::int32_t stazione, std::uint8_t tipo, std::int
                   origine da) {
   const std::int32_t posizione = m.tabella_servizio[static_cast<std::size_t>(stazione)].valore_3;
   if (tipo >= tipo_senza_fermata) {
-    posa(m, da, genere_record::stazione, posizione, -1);
+    posa(m, da, genere_record::stazione, posizione, -1, stazione);
     return;
   }
   const double fine = in_celle(fine_zona);
@@ -272,7 +272,7 @@ void memo_fermata(modello& m, std::int32_t stazione, std::uint8_t tipo, std::int
   }
   cella& c = prendi_cella(m, cella_di(fine_zona, -1), cella_fermata, da);
   c.dato_1 = basso_16(stazione);
-  posa(m, da, genere_record::stazione, posizione, cella_di(fine_zona, -1));
+  posa(m, da, genere_record::stazione, posizione, cella_di(fine_zona, -1), stazione);
 }
 
 void memo_curva(modello& m, std::int32_t inizio, std::int32_t lunghezza, origine da) {

@@ -136,6 +136,8 @@ struct record_posato {
   // plotted on the track, and a station without a stop have none (-1).
   std::int64_t cella = 0;
   std::int64_t cella_fine = 0;
+  // The slot of the table that holds a station, or a text board's text.
+  std::int32_t voce = 0;
 };
 
 // A group of a cell's fields, as far as one record sets it.

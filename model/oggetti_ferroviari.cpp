@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "model/collocazione.h"
+#include "model/testo_valori.h"
 
 namespace compattatore {
 
@@ -232,9 +233,27 @@ std::string cella_e_metri(std::int64_t cella) {
          std::to_string(inizio_cella(cella + 1)) + " m)";
 }
 
+std::string nome_del_record(const modello& m, const record_posato& r) {
+  if (r.voce < 0 || r.voce >= numero_voci) return {};
+  const std::string& testo = m.tabella_servizio[static_cast<std::size_t>(r.voce)].testo;
+  switch (r.genere) {
+    case genere_record::stazione:
+      return std::to_string(r.voce) + " " + in_chiaro(testo);
+    case genere_record::cartello:
+      return "\"" + in_chiaro(testo) + "\"";
+    default:
+      return {};
+  }
+}
+
 std::string record_scritto(const modello& m, const record_posato& r) {
+  return record_scritto(r, record_di(m, r.da), nome_del_record(m, r));
+}
+
+std::string record_scritto(const record_posato& r, const std::string& riga,
+                           const std::string& nome) {
   std::string t = nome_record(r.genere);
-  const std::string riga = record_di(m, r.da);
+  if (!nome.empty()) t += " " + nome;
   if (!riga.empty()) t += " di " + riga;
   t += ", " + scritto(r);
   switch (r.genere) {

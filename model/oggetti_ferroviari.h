@@ -152,12 +152,20 @@ std::string nome_record(genere_record g);
 // 9600 m", "scritta a 0 m" (the participle agrees with the kind).
 std::string scritto(const record_posato& r);
 
+// What a record names, as every tool shows it (in_chiaro): a station's slot
+// and name ("2 ROVETÒ"), a text board's text in quotes; empty otherwise.
+std::string nome_del_record(const modello& m, const record_posato& r);
+
 // A record by where its author wrote it, and the cells it landed in where
 // they do not hold that position: "segnale di FILE:29, scritto a 12500 m,
 // nella cella 251 (12550–12600 m)"; "rallentamento di FILE:31, scritto da
 // 9000 a 9600 m, inizio nella cella 181 (9050–9100 m), fine nella cella 193
-// (9650–9700 m)"; "stazione di FILE:23, scritta a 0 m, fermata nella cella 9
-// (450–500 m)".
+// (9650–9700 m)"; "stazione 2 ROVETÒ di FILE:14, scritta a 7000 m, fermata
+// nella cella 145 (7250–7300 m)". `riga` is its FILE:LINE, `nome` what it
+// names, each in the text the caller writes.
+std::string record_scritto(const record_posato& r, const std::string& riga,
+                           const std::string& nome);
+// The same with its FILE:LINE and its name as the model has them.
 std::string record_scritto(const modello& m, const record_posato& r);
 
 // The record of a line (the slowdown's, for the marking pass); null when

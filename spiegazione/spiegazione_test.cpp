@@ -135,8 +135,8 @@ TEST_F(SpiegazioneAutore, TheRecordsWrittenAtAPositionAndTheirCells) {
        "scritti tra 5000 e 5050 m:\n  pendenza di linea.txt:16, scritta a 5000 m\n"
        "evento: nessuno\n"},
       {7000,
-       "scritti tra 7000 e 7050 m:\n  stazione di servizio.txt:14, scritta a 7000 m, fermata "
-       "nella cella 145 (7250\u20137300 m)\n"},
+       "scritti tra 7000 e 7050 m:\n  stazione 2 ROVET\u00D2 di servizio.txt:14, scritta a 7000 "
+       "m, fermata nella cella 145 (7250\u20137300 m)\n"},
       {12450, "scritti tra 12450 e 12500 m: nessun record\n"},
   };
   for (const auto& c : casi) {
