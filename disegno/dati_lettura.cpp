@@ -1,8 +1,9 @@
 // What the pointer readout shows of a cell, in the words of
-// model/descrizione_campi.h. A long route has tens of thousands of cells but
-// few events and few changes of the stretch values: the stretch values go as
-// runs, the events one by one with the names of their fields given once per
-// kind.
+// model/descrizione_campi.h, and of the records written near the pointer. A
+// long route has tens of thousands of cells but few events and few changes
+// of the stretch values: the stretch values go as runs, the events one by
+// one with the names of their fields given once per kind.
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,6 +13,7 @@
 #include "disegno/parti_pagina.h"
 #include "disegno/testo_html.h"
 #include "model/descrizione_campi.h"
+#include "model/oggetti_ferroviari.h"
 
 namespace compattatore {
 
@@ -141,6 +143,21 @@ std::string dati_lettura(const modello& m, const scena& s, const provenienza_cel
   d["stazioni"] = std::move(stazioni);
 
   d["provenienza"] = provenienza ? provenienza_in_tratti(m.celle.size(), provenienza) : json();
+
+  // Every record by where it was written, for the readout to give those
+  // near the pointer: [position, end, words], by position. Its FILE:LINE is
+  // the system's text, what it names the scenario's.
+  std::vector<const record_posato*> posati;
+  for (const record_posato& r : m.posati) posati.push_back(&r);
+  std::stable_sort(
+      posati.begin(), posati.end(),
+      [](const record_posato* a, const record_posato* b) { return a->inizio < b->inizio; });
+  json scritti = json::array();
+  for (const record_posato* r : posati)
+    scritti.push_back(
+        {r->inizio, r->fine,
+         record_scritto(*r, utf8_di_sistema(record_di(m, r->da)), nome_del_record(m, *r))});
+  d["scritti"] = std::move(scritti);
   return sicuro_in_script(d.dump());
 }
 

@@ -100,9 +100,11 @@ std::string legenda() {
   o += voce_legenda(area("zona_stazione"), "zona di stazione");
   o += voce_legenda(area("ripetizione"), "ripetizione segnali");
   o += voce_legenda(area("oltre_fine"), "oltre la fine");
-  o += "</ul>\n<p class=\"aiuto\">Puntate la pianta o il profilo: a destra compare che cosa "
-       "contiene la cella. Rotellina: ingrandisce; trascinare: sposta; clic sulla pianta o su "
-       "una stazione della tabella: il profilo va li'.</p></aside>\n";
+  o += "</ul>\n<p class=\"aiuto\">Puntate la pianta o il profilo: accanto compare che cosa "
+       "contiene la cella e che cosa vi e' scritto vicino. Ogni evento e' disegnato dove il suo "
+       "record lo scrive. Rotellina, o i tasti + e \u2212: ingrandisce o riduce (uno scatto, il "
+       "doppio); 0: tutto; frecce e trascinare: sposta; clic sulla pianta o su una stazione "
+       "della tabella: il profilo va li'.</p></aside>\n";
   return o;
 }
 
@@ -210,13 +212,16 @@ std::string pagina_percorso(const modello& m, const contenuto_pagina& contenuto)
   o += "<header><h1>" + titolo + "</h1><p class=\"sintesi\">" + sintesi(m, s) + "</p></header>\n";
   o += messaggi(contenuto.messaggi);
   o += "<main class=\"quadro\">\n";
+  const pianta_disegnata pianta = svg_pianta(m, s);
   o += "<section id=\"riquadro_pianta\" class=\"riquadro\"><div class=\"testata\"><h2>Pianta</h2>"
-       "<span class=\"nota\">in scala, dalle coordinate del tracciato</span>"
+       "<span class=\"nota\">" +
+       pianta.nota +
+       "</span>"
        "<span class=\"spazio\"></span><span class=\"comandi\">"
        "<button type=\"button\" data-azione=\"inquadra\">inquadra il tratto</button> "
        "<button type=\"button\" data-azione=\"pianta_intera\">tutta la pianta</button>"
        "</span></div>\n";
-  o += svg_pianta(m, s);
+  o += pianta.svg;
   o += "</section>\n<div class=\"laterale\">\n";
   o += "<aside id=\"lettura\" class=\"riquadro\"><h2>Sotto il puntatore</h2>"
        "<div id=\"lettura_testo\"><p class=\"tenue\">Puntate la pianta o il profilo.</p></div>"

@@ -1,6 +1,8 @@
 // The route page's script: pointer readout, zoom and pan of the plan and of
-// the profile, the stretch of the profile marked on the plan, the kilometre
-// axis. Everything drawn is already in the page; the script only moves it.
+// the profile (the wheel, the buttons, the keys + - 0 and the arrows), the
+// stretch of the profile marked on the plan, the kilometre axis, and the
+// labels and names placed where they cover no other. Everything drawn is
+// already in the page; the script only moves it.
 // Query parameters: ?metri=M shows the readout at chainage M, ?da=A&a=B shows
 // the profile from A to B metres. When the script has finished, the <html>
 // element carries data-stato="pronto" (or "errore" and data-errore).
@@ -100,7 +102,21 @@
   var lettura = document.getElementById('lettura_testo');
   var metroMostrato = null;
 
-  function mostra(m) {
+  // The records written within `tolleranza` metres of m (at their position
+  // or at their end), nearest first: what a drawing shows there, each with
+  // the cell it landed in.
+  function scrittiVicino(m, tolleranza) {
+    var r = [];
+    for (var i = 0; i < D.scritti.length; i++) {
+      var s = D.scritti[i], d = Math.abs(s[0] - m);
+      if (s[1] !== s[0]) d = Math.min(d, Math.abs(s[1] - m));
+      if (d <= tolleranza) r.push([d, i]);
+    }
+    r.sort(function (a, b) { return a[0] - b[0] || a[1] - b[1]; });
+    return r.slice(0, 6).map(function (x) { return D.scritti[x[1]][2]; });
+  }
+
+  function mostra(m, tolleranza) {
     if (celleTotali === 0) return;
     var k = limita(Math.floor(m / PASSO), 0, celleTotali - 1);
     metroMostrato = m;
@@ -111,6 +127,13 @@
     lettura.appendChild(dove);
     lettura.appendChild(elemento('p', 'cella', 'cella ' + k + ', da ' + k * PASSO + ' a ' +
                                                    (k + 1) * PASSO + ' m'));
+    var scritti = scrittiVicino(m, Math.max(tolleranza || 0, PASSO / 2));
+    if (scritti.length) {
+      lettura.appendChild(elemento('h3', null, 'scritti qui'));
+      var elencoScritti = elemento('ul', 'scritti');
+      for (var q = 0; q < scritti.length; q++) elencoScritti.appendChild(elemento('li', null, scritti[q]));
+      lettura.appendChild(elencoScritti);
+    }
 
     var ev = eventoDi(k);
     var schema = ev ? D.schemi[ev[1]] : null;
@@ -176,9 +199,12 @@
   var inquadraturaIntera = pianta ? pianta.getAttribute('viewBox').split(' ').map(Number) : null;
   var vistaPianta = inquadraturaIntera ? inquadraturaIntera.slice() : null;
   var ingrandimentoMassimo = pianta ? +pianta.getAttribute('data-ingrandimento-massimo') : 1;
-  // The names' size as a part of the width shown: the plan scales as a whole,
-  // on the screen and on paper alike.
+  // On the screen the names keep 12 pixels whatever the zoom and the
+  // window; on paper they are a part of the width shown, so that the plan
+  // prints as a whole.
+  var CORPO_PX = 12;
   var corpo = pianta ? +pianta.getAttribute('data-corpo') : 1;
+  var inStampa = false;
 
   // The track's point at chainage m, between the two drawn points around it.
   function puntoAl(m) {
@@ -245,31 +271,91 @@
     testo.textContent = lunghezza >= 1000 ? lunghezza / 1000 + ' km' : lunghezza + ' m';
   }
 
-  // Labels that would cover one another: the first in the list wins.
-  function dirada(etichette) {
-    var prese = [];
-    for (var i = 0; i < etichette.length; i++) {
-      var e = etichette[i];
-      e.style.display = '';
-      var r = e.getBoundingClientRect();
-      if (r.width === 0) continue;
-      var libera = prese.every(function (q) {
-        return r.right + 3 < q.left || r.left > q.right + 3 || r.bottom < q.top ||
-               r.top > q.bottom;
-      });
-      if (libera) prese.push(r);
-      else e.style.display = 'none';
-    }
+  function siToccano(a, b) {
+    return !(a.r < b.l || a.l > b.r || a.b < b.t || a.t > b.b);
   }
 
-  var etichettePianta = pianta ? Array.prototype.slice.call(pianta.querySelectorAll('text.nome')) : [];
+  // The names beside their dots, in the order of the page (errors, stations,
+  // the route's ends): each where it covers no name placed before it and no
+  // other named dot, trying the right, the left, then above and below; a
+  // name with no room anywhere is left out, and the readout still gives it
+  // under the pointer.
+  var nomiPianta = pianta ? Array.prototype.slice.call(pianta.querySelectorAll('text.nome')) : [];
+  var POSTI = [[0.7, 0.35, 'start'], [-0.7, 0.35, 'end'], [0.45, -0.6, 'start'],
+               [0.45, 1.3, 'start'], [-0.45, -0.6, 'end'], [-0.45, 1.3, 'end']];
+  var POSTI_SINISTRA = [POSTI[1], POSTI[0], POSTI[4], POSTI[5], POSTI[2], POSTI[3]];
+  nomiPianta.forEach(function (t) {
+    t.ax = +t.getAttribute('x');
+    t.ay = +t.getAttribute('y');
+    t.posti = t.getAttribute('data-lato') === 'sinistra' ? POSTI_SINISTRA : POSTI;
+  });
+  // The names' widths, and the font's height above and below the baseline,
+  // in ems, measured once: the names' size only scales them.
+  var misurate = false, sopraEm = 0.95, sottoEm = 0.25;
+  function misuraNomi(em) {
+    if (misurate || !nomiPianta.length) return;
+    nomiPianta.forEach(function (t) {
+      t.style.display = '';
+      t.larghezzaEm = t.getComputedTextLength() / em;
+    });
+    var t = nomiPianta[0], b = t.getBBox(), base = t.ay + +t.getAttribute('dy').replace('em', '') * em;
+    if (b.height > 0) {
+      sopraEm = (base - b.y) / em;
+      sottoEm = (b.y + b.height - base) / em;
+    }
+    misurate = true;
+  }
+  function collocaNomi(em) {
+    misuraNomi(em);
+    // What the box shows: the view, widened the way its proportions are.
+    var k = pixelPerUnita(), box = pianta.getBoundingClientRect();
+    var w0 = Math.max(box.width / k, vistaPianta[2]), h0 = Math.max(box.height / k, vistaPianta[3]);
+    var v = {l: vistaPianta[0] + (vistaPianta[2] - w0) / 2, t: vistaPianta[1] + (vistaPianta[3] - h0) / 2};
+    v.r = v.l + w0;
+    v.b = v.t + h0;
+    var raggio = 0.45 * em, margine = 0.12 * em, prese = [];
+    // The scale bar in its corner is no place for a name.
+    if (scala) {
+      var bs = scala.getBBox();
+      prese.push({l: bs.x, r: bs.x + bs.width, t: bs.y, b: bs.y + bs.height});
+    }
+    var dentro = nomiPianta.filter(function (t) {
+      var fuori = t.ax < v.l || t.ax > v.r || t.ay < v.t || t.ay > v.b;
+      if (fuori) t.style.display = 'none';
+      return !fuori;
+    });
+    var punti = dentro.map(function (t) {
+      return {l: t.ax - raggio, r: t.ax + raggio, t: t.ay - raggio, b: t.ay + raggio, nome: t};
+    });
+    dentro.forEach(function (t) {
+      var w = t.larghezzaEm * em;
+      for (var i = 0; i < t.posti.length; i++) {
+        var p = t.posti[i], base = t.ay + p[1] * em;
+        var sinistra = p[2] === 'start' ? t.ax + p[0] * em : t.ax + p[0] * em - w;
+        var r = {l: sinistra - margine, r: sinistra + w + margine, t: base - sopraEm * em - margine,
+                 b: base + sottoEm * em + margine};
+        var libera = r.l >= v.l && r.r <= v.r && r.t >= v.t && r.b <= v.b &&
+                     prese.every(function (q) { return !siToccano(r, q); }) &&
+                     punti.every(function (q) { return q.nome === t || !siToccano(r, q); });
+        if (!libera) continue;
+        t.setAttribute('dx', p[0] * em);
+        t.setAttribute('dy', p[1] * em);
+        t.setAttribute('text-anchor', p[2]);
+        t.style.display = '';
+        prese.push(r);
+        return;
+      }
+      t.style.display = 'none';
+    });
+  }
+
   function aggiornaPianta() {
     if (!pianta) return;
     pianta.setAttribute('viewBox', vistaPianta.join(' '));
-    var em = vistaPianta[2] * corpo;
+    var em = inStampa ? vistaPianta[2] * corpo : CORPO_PX / pixelPerUnita();
     pianta.style.fontSize = em + 'px';
     aggiornaScala(em);
-    dirada(etichettePianta);
+    collocaNomi(em);
   }
   function ingrandimentoPianta() {
     return inquadraturaIntera[2] / vistaPianta[2];
@@ -324,17 +410,41 @@
     e.ancora = e.getAttribute('text-anchor');
     e.spostamento = +(e.getAttribute('dx') || 0);
     e.linea = +e.getAttribute('y');
-    e.larghezza = e.getComputedTextLength();
+    // Rows it may move to, and the dot it names (radius, y).
+    var altre = e.getAttribute('data-righe');
+    e.righe = [e.linea].concat(altre ? Array.prototype.slice.call(numeri(altre)) : []);
+    var segno = e.getAttribute('data-segno');
+    e.segno = segno ? numeri(segno) : null;
   });
   etichetteProfilo.sort(function (a, b) { return b.precedenza - a.precedenza || a.metro - b.metro; });
-  // The bands' titles stay where they are: labels keep off them.
-  var titoli = profilo ? Array.prototype.map.call(profilo.querySelectorAll('.titolo_fascia'),
-                                                  function (t) {
-                                                    var b = t.getBBox();
-                                                    return {l: b.x, r: b.x + b.width, t: b.y,
-                                                            b: b.y + b.height};
-                                                  })
-                       : [];
+  var titoli = [];
+
+  // The profile is drawn in its own units, about a pixel each; drawn
+  // smaller than that (a window a little too narrow, a scroll bar), its text
+  // grows by as much, so that none shows below its size in pixels. Each
+  // label's width and its glyphs' height above and below the baseline are
+  // measured again when that changes, and the bands' titles, which labels
+  // keep off.
+  var ingrandimentoTesto = 0;
+  function adattaTesti() {
+    if (!profilo) return;
+    var ctm = profilo.getScreenCTM();
+    var f = inStampa || !ctm || !(ctm.a > 0) ? 1 : Math.max(1, 1 / ctm.a);
+    if (Math.abs(f - ingrandimentoTesto) < 1e-3) return;
+    ingrandimentoTesto = f;
+    profilo.style.setProperty('--scala-testo', String(f));
+    etichetteProfilo.forEach(function (e) {
+      e.style.display = '';
+      e.larghezza = e.getComputedTextLength();
+      var b = e.getBBox(), y = +e.getAttribute('y');
+      e.sopra = b.height > 0 ? y - b.y : 10 * f;
+      e.sotto = b.height > 0 ? b.y + b.height - y : 2 * f;
+    });
+    titoli = Array.prototype.map.call(profilo.querySelectorAll('.titolo_fascia'), function (t) {
+      var b = t.getBBox();
+      return {l: b.x, r: b.x + b.width, t: b.y, b: b.y + b.height};
+    });
+  }
 
   function xDi(m) {
     return x0 + (m - vista.da) / (vista.a - vista.da) * larghezza;
@@ -349,25 +459,45 @@
     return pt.matrixTransform(profilo.getScreenCTM().inverse());
   }
 
-  // Labels in the profile's own units: shown where they fit in the drawing
-  // and cover no label shown before them.
+  // Labels in the profile's own units: each shown where it fits in the
+  // drawing and covers no label shown before it, nor another labelled dot,
+  // in its own row or else in one of the rows it may move to; a label with
+  // no room is left out, and the readout still gives it under the pointer.
   function posizionaEtichette() {
-    var prese = titoli.slice();
+    var prese = titoli.slice(), punti = [];
+    etichetteProfilo.forEach(function (e) {
+      if (!e.segno) return;
+      var x = xDi(e.metro);
+      if (x < x0 - 10 || x > x0 + larghezza + 10) return;
+      punti.push({l: x - e.segno[0], r: x + e.segno[0], t: e.segno[1] - e.segno[0],
+                  b: e.segno[1] + e.segno[0], etichetta: e});
+    });
     for (var i = 0; i < etichetteProfilo.length; i++) {
       var e = etichetteProfilo[i], x = xDi(e.metro), w = e.larghezza;
       var sinistra = (e.ancora === 'start' ? x : e.ancora === 'end' ? x - w : x - w / 2) +
                      e.spostamento;
-      var r = {l: sinistra - 2, r: sinistra + w + 2, t: e.linea - 10, b: e.linea + 2};
       // The names above the drawing may reach the profile's edges.
       var sopra = e.linea < 32, minimo = sopra ? 2 : x0 - 12;
       var massimo = sopra ? x0 + larghezza + 8 : x0 + larghezza + 12;
-      var visibile = x >= x0 - 1 && x <= x0 + larghezza + 1 && sinistra >= minimo &&
-                     sinistra + w <= massimo && prese.every(function (q) {
-                       return r.r < q.l || r.l > q.r || r.b < q.t || r.t > q.b;
-                     });
+      var dentro = x >= x0 - 1 && x <= x0 + larghezza + 1 && sinistra >= minimo &&
+                   sinistra + w <= massimo;
+      var scelta = null;
+      for (var j = 0; dentro && scelta === null && j < e.righe.length; j++) {
+        var y = e.righe[j];
+        var r = {l: sinistra - 3, r: sinistra + w + 3, t: y - e.sopra, b: y + e.sotto};
+        if (e.segno) {
+          r.l = Math.min(r.l, x - e.segno[0] - 1);
+          r.r = Math.max(r.r, x + e.segno[0] + 1);
+        }
+        var libera = prese.every(function (q) { return !siToccano(r, q); }) &&
+                     punti.every(function (q) { return q.etichetta === e || !siToccano(r, q); });
+        if (libera) scelta = [y, r];
+      }
       e.setAttribute('x', x);
-      e.style.display = visibile ? '' : 'none';
-      if (visibile) prese.push(r);
+      e.style.display = scelta ? '' : 'none';
+      if (!scelta) continue;
+      e.setAttribute('y', scelta[0]);
+      prese.push(scelta[1]);
     }
   }
 
@@ -424,6 +554,7 @@
   var testoTratto = document.getElementById('tratto_testo');
   function applicaVista() {
     if (!profilo) return;
+    adattaTesti();
     for (var i = 0; i < fasce.length; i++) {
       var vb = fasce[i].viewBox.baseVal;
       fasce[i].setAttribute('viewBox',
@@ -484,14 +615,26 @@
     });
   }
 
+  // A wheel's notch (100 pixels of scrolling, or 3 lines) doubles or halves
+  // what is shown; a touchpad's smaller steps zoom in proportion.
+  function passoRotella(e) {
+    var righe = e.deltaMode === 1 ? 100 / 3 : e.deltaMode === 2 ? 800 : 1;
+    return Math.pow(2, limita(e.deltaY * righe / 100, -2, 2));
+  }
+  // The drawing the keys act on: the last one the pointer was over.
+  var ultimoDisegno = 'profilo';
+
   if (profilo && metriTotali > 0) {
     profilo.addEventListener('mousemove', function (e) {
+      ultimoDisegno = 'profilo';
       var p = versoProfilo(e);
-      if (p.x >= x0 && p.x <= x0 + larghezza) mostra(metroDi(p.x));
+      // Six pixels either side of the pointer, in metres.
+      var tolleranza = 6 / profilo.getScreenCTM().a / larghezza * (vista.a - vista.da);
+      if (p.x >= x0 && p.x <= x0 + larghezza) mostra(metroDi(p.x), tolleranza);
     });
     profilo.addEventListener('wheel', function (e) {
       e.preventDefault();
-      zoomProfilo(e.deltaY > 0 ? 1.25 : 0.8, limita(metroDi(versoProfilo(e).x), 0, metriTotali));
+      zoomProfilo(passoRotella(e), limita(metroDi(versoProfilo(e).x), 0, metriTotali));
     }, {passive: false});
     trascinabile(profilo, function (dx) {
       var k = profilo.getScreenCTM().a;
@@ -532,13 +675,14 @@
 
   if (pianta && X.length) {
     pianta.addEventListener('mousemove', function (e) {
+      ultimoDisegno = 'pianta';
       var p = versoPianta(e), m = metroVicino(p.x, p.y, 30 / pixelPerUnita());
-      if (m !== null) mostra(m);
+      if (m !== null) mostra(m, 8 / pixelPerUnita());
     });
     pianta.addEventListener('wheel', function (e) {
       e.preventDefault();
       var p = versoPianta(e);
-      zoomPianta(e.deltaY > 0 ? 0.8 : 1.25, p.x, p.y);
+      zoomPianta(1 / passoRotella(e), p.x, p.y);
     }, {passive: false});
     trascinabile(pianta, function (dx, dy) {
       var k = pixelPerUnita();
@@ -554,9 +698,76 @@
     riga.addEventListener('click', function () { centraProfilo(+riga.getAttribute('data-metri')); });
   });
 
-  window.addEventListener('resize', aggiornaPianta);
-  window.addEventListener('beforeprint', aggiornaPianta);
-  window.addEventListener('afterprint', aggiornaPianta);
+  // The keys: + and - zoom the drawing the pointer was last over, 0 shows
+  // it whole, the arrows move it.
+  document.addEventListener('keydown', function (e) {
+    if (e.ctrlKey || e.metaKey || e.altKey) return;
+    var nome = e.target && e.target.tagName;
+    if (nome === 'INPUT' || nome === 'TEXTAREA' || nome === 'SELECT') return;
+    var sullaPianta = ultimoDisegno === 'pianta' && pianta;
+    var c = sullaPianta ? [vistaPianta[0] + vistaPianta[2] / 2, vistaPianta[1] + vistaPianta[3] / 2]
+                        : null;
+    var fatto = true;
+    switch (e.key) {
+      case '+':
+      case '=':
+        if (sullaPianta) zoomPianta(2, c[0], c[1]);
+        else if (profilo) zoomProfilo(0.5, (vista.da + vista.a) / 2);
+        break;
+      case '-':
+      case '_':
+        if (sullaPianta) zoomPianta(0.5, c[0], c[1]);
+        else if (profilo) zoomProfilo(2, (vista.da + vista.a) / 2);
+        break;
+      case '0':
+        if (sullaPianta) {
+          vistaPianta = inquadraturaIntera.slice();
+          aggiornaPianta();
+        } else if (profilo) {
+          imposta(0, metriTotali);
+        }
+        break;
+      case 'ArrowLeft':
+      case 'ArrowRight':
+        var verso = e.key === 'ArrowLeft' ? -1 : 1;
+        if (sullaPianta) {
+          vistaPianta[0] += verso * vistaPianta[2] / 4;
+          aggiornaPianta();
+        } else if (profilo) {
+          var s = verso * (vista.a - vista.da) / 2;
+          imposta(vista.da + s, vista.a + s);
+        }
+        break;
+      case 'ArrowUp':
+      case 'ArrowDown':
+        if (!sullaPianta) return;
+        vistaPianta[1] += (e.key === 'ArrowUp' ? -1 : 1) * vistaPianta[3] / 4;
+        aggiornaPianta();
+        break;
+      default:
+        fatto = false;
+    }
+    if (fatto) e.preventDefault();
+  });
+
+  window.addEventListener('resize', function () {
+    aggiornaPianta();
+    applicaVista();
+  });
+  // On paper the names follow the plan's width (see corpo), and the
+  // profile's text keeps its size in the profile's units.
+  function stampa(si) {
+    inStampa = si;
+    aggiornaPianta();
+    applicaVista();
+  }
+  window.addEventListener('beforeprint', function () { stampa(true); });
+  window.addEventListener('afterprint', function () { stampa(false); });
+  if (window.matchMedia) {
+    var mediaStampa = window.matchMedia('print');
+    if (mediaStampa.addEventListener)
+      mediaStampa.addEventListener('change', function (m) { stampa(m.matches); });
+  }
 
   // ---- start ------------------------------------------------------------------
 

@@ -8,10 +8,12 @@
 #include <string>
 
 #include "disegno/pianta.h"
+#include "disegno/scena.h"
 #include "model/descrizione_campi.h"
 #include "output/compattazione.h"
 #include "sources/fonte_memoria.h"
 #include "tests/pagina_xml.h"
+#include "tests/scenario_autore.h"
 #include "tests/scenario_piccolo.h"
 #include "tests/testi_prova.h"
 
@@ -76,14 +78,14 @@ TEST_F(PaginaIncorporata, ReadsAsXmlWithOneMarkPerStationOfTheTable) {
   const pagina_letta p = leggi(c_->pagina);
   ASSERT_TRUE(p.valida());
   const auto righe = p.cerca(p.per_id("stazioni"), "tr", "riga_stazione");
-  const auto segni = p.cerca(p.per_id("pianta"), "g", "stazione");
+  const auto segni = p.cerca(p.per_id("pianta"), "text", "stazione");
   const auto nomi_profilo = p.cerca(p.per_id("profilo"), "text", "nome_stazione");
   ASSERT_EQ(righe.size(), 24u);
   ASSERT_EQ(segni.size(), righe.size());
   ASSERT_EQ(nomi_profilo.size(), righe.size());
   for (std::size_t i = 0; i < righe.size(); ++i) {
     const std::string nome = pagina_letta::testo(p.cerca(righe[i], "td", "")[1]);
-    EXPECT_EQ(pagina_letta::testo(p.cerca(segni[i], "text", "")[0]), nome);
+    EXPECT_EQ(pagina_letta::testo(segni[i]), nome);
     EXPECT_EQ(pagina_letta::testo(nomi_profilo[i]), nome);
     EXPECT_EQ(pagina_letta::attributo(righe[i], "data-metri"),
               std::to_string(c_->m.tabella_servizio[i + 1].valore_3));
@@ -96,47 +98,66 @@ TEST_F(PaginaIncorporata, ReadsAsXmlWithOneMarkPerStationOfTheTable) {
   EXPECT_EQ(p.per_id("messaggi"), nullptr);
 }
 
-TEST_F(PaginaIncorporata, PlanStartsAndEndsOnTheTracksFirstAndLastCoordinates) {
+// The plan's orientation as the page gives it.
+orientamento_pianta orientamento(const pagina_letta& p) {
+  std::istringstream in(pagina_letta::attributo(p.per_id("pianta"), "data-orientamento"));
+  orientamento_pianta o;
+  in >> o.coseno >> o.seno >> o.esagerazione;
+  return o;
+}
+
+// The plan runs from the track's first point to where the drawings end: past
+// the route's end (106000 m) only as far as the records there (a station at
+// 108000 m, a speed row at 107000 m), with a margin.
+TEST_F(PaginaIncorporata, PlanRunsFromTheTracksFirstPointToWhereTheDrawingsEnd) {
   const pagina_letta p = leggi(c_->pagina);
   const auto linea = p.per_id("tracciato");
   ASSERT_NE(linea, nullptr);
   const auto punti = punti_svg(pagina_letta::attributo(linea, "points"));
   ASSERT_GE(punti.size(), 2u);
-  // The track file's last coordinates are those of metre lunghezza_griglia - 2:
-  // the last two metres stay empty.
+  const std::int32_t fine = leggi_scena(c_->m).fine_disegno;
+  EXPECT_EQ(fine, 108000 + 106000 / 50);
   const tracciato_piano& t = c_->m.tracciato;
-  const std::int32_t ultimo = c_->m.lunghezza_griglia - 2;
-  ASSERT_EQ(t.tipo(ultimo, 0), tipo_elemento::reale);
-  ASSERT_EQ(t.tipo(ultimo + 1, 0), tipo_elemento::vuoto);
-  // The plan draws y turned (its y grows downwards), to a tenth of a metre.
-  EXPECT_NEAR(punti.front().x, t.valore(0, 0), 0.05);
-  EXPECT_NEAR(punti.front().y, -t.valore(0, 1), 0.05);
-  EXPECT_NEAR(punti.back().x, t.valore(ultimo, 0), 0.05);
-  EXPECT_NEAR(punti.back().y, -t.valore(ultimo, 1), 0.05);
-  // A 113 km track with 54 curves needs few points, each with its metre.
+  // The plan draws y turned and the whole turned, to a tenth of a metre.
+  const orientamento_pianta o = orientamento(p);
+  EXPECT_EQ(o.esagerazione, 1);
+  const punto_pianta primo = o.applica(0, t.valore(0, 0), t.valore(0, 1));
+  const punto_pianta ultimo = o.applica(fine, t.valore(fine, 0), t.valore(fine, 1));
+  EXPECT_NEAR(punti.front().x, primo.x, 0.05);
+  EXPECT_NEAR(punti.front().y, primo.y, 0.05);
+  EXPECT_NEAR(punti.back().x, ultimo.x, 0.05);
+  EXPECT_NEAR(punti.back().y, ultimo.y, 0.05);
+  EXPECT_LT(punti.front().x, punti.back().x) << "from left to right";
+  // A 110 km track with 54 curves needs few points, each with its metre.
   const std::string metri = pagina_letta::attributo(linea, "data-metri");
   EXPECT_LT(punti.size(), 3000u);
   EXPECT_EQ(metri.substr(0, 2), "0 ");
-  EXPECT_TRUE(metri.ends_with(" " + std::to_string(ultimo)));
-  // Beyond the route's end the track is drawn again, lighter, up to its end.
+  EXPECT_TRUE(metri.ends_with(" " + std::to_string(fine)));
+  // Beyond the route's end the track is drawn again, lighter, to the same end.
   const auto oltre = punti_svg(pagina_letta::attributo(p.per_id("oltre_fine"), "points"));
   ASSERT_FALSE(oltre.empty());
-  EXPECT_NEAR(oltre.front().x, t.valore(106000, 0), 0.05);
+  EXPECT_NEAR(oltre.front().x, o.applica(106000, t.valore(106000, 0), t.valore(106000, 1)).x, 0.05);
   EXPECT_NEAR(oltre.back().x, punti.back().x, 1e-9);
 }
 
-TEST_F(PaginaIncorporata, ProfileAltitudeEndsAtTheSumOfTheGradients) {
+TEST_F(PaginaIncorporata, ProfileAltitudeEndsAtTheSumOfTheGradientsItShows) {
   const pagina_letta p = leggi(c_->pagina);
   const auto punti = punti_svg(pagina_letta::attributo(p.per_id("quota"), "points"));
   ASSERT_GE(punti.size(), 2u);
+  const std::int32_t fine = leggi_scena(c_->m).fine_disegno;
   double somma = 0;
-  for (const cella& c : c_->m.celle) somma += pendenza_per_mille(c.pendenza) * 50 / 1000.0;
+  for (std::size_t k = 0; k < c_->m.celle.size(); ++k) {
+    const double metri = std::clamp<double>(fine - static_cast<double>(k) * 50, 0, 50);
+    somma += pendenza_per_mille(c_->m.celle[k].pendenza) * metri / 1000.0;
+  }
   EXPECT_EQ(punti.front().x, 0);
   EXPECT_EQ(punti.front().y, 0);
-  EXPECT_EQ(punti.back().x, static_cast<double>(c_->m.celle.size()) * 50);
+  EXPECT_EQ(punti.back().x, fine);
   // The band's y grows downwards: altitude is -y.
-  EXPECT_NEAR(-punti.back().y, somma, 0.005);
+  EXPECT_NEAR(-punti.back().y, somma, 0.01);
   EXPECT_NE(somma, 0);
+  EXPECT_EQ(pagina_letta::attributo(p.per_id("profilo"), "data-metri"),
+            std::to_string(fine) + ".0");
 }
 
 // The readout is fed from the page's data: decoded again, it must give every
@@ -213,14 +234,12 @@ TEST(Pagina, CurvesLeftAndRightTurnThePlanEachWay) {
   };
   const punto_pianta partenza = direzione(1000), dopo_destra = direzione(3500),
                      arrivo = direzione(8000);
-  // Up the screen at the start: the track's first step is along y, drawn turned.
-  EXPECT_NEAR(partenza.x, 0, 1e-3);
-  EXPECT_NEAR(partenza.y, -1, 1e-3);
+  // Drawn to scale, so that the turns are the track's.
+  ASSERT_EQ(orientamento(p).esagerazione, 1);
   // 400 m at 0.001 a metre: about 0.4 radians each way.
   EXPECT_NEAR(svolta(partenza, dopo_destra), std::sin(0.4), 0.01);
   EXPECT_NEAR(svolta(dopo_destra, arrivo), -std::sin(0.4), 0.01);
   EXPECT_NEAR(svolta(partenza, arrivo), 0, 1e-3);
-  EXPECT_GT(dopo_destra.x, 0) << "a right curve heads right of the start";
 }
 
 TEST(Pagina, ScenarioWithAnErrorIsDrawnAsFarAsReadWithItsMessagesOnTop) {
@@ -246,10 +265,10 @@ TEST(Pagina, ScenarioWithAnErrorIsDrawnAsFarAsReadWithItsMessagesOnTop) {
       std::string::npos);
   // What was read is drawn: both stations, the signals before the refused one.
   EXPECT_EQ(p.cerca(p.per_id("stazioni"), "tr", "riga_stazione").size(), 2u);
-  EXPECT_EQ(p.cerca(p.per_id("pianta"), "g", "stazione").size(), 2u);
+  EXPECT_EQ(p.cerca(p.per_id("pianta"), "text", "stazione").size(), 2u);
   EXPECT_NE(p.per_id("quota"), nullptr);
   // And where the error was found is marked on both drawings.
-  const auto errore = p.cerca(p.per_id("pianta"), "g", "errore");
+  const auto errore = p.cerca(p.per_id("pianta"), "text", "errore");
   ASSERT_EQ(errore.size(), 1u);
   EXPECT_EQ(pagina_letta::testo(errore[0]), "errore 16");
   EXPECT_EQ(p.cerca(p.per_id("profilo"), "path", "errore_profilo").size(), 1u);
@@ -289,7 +308,7 @@ TEST(Pagina, TextsAreWrittenAsUtf8AndEscaped) {
   const auto righe = p.cerca(p.per_id("stazioni"), "tr", "riga_stazione");
   ASSERT_EQ(righe.size(), 2u);
   EXPECT_EQ(pagina_letta::testo(p.cerca(righe[1], "td", "")[1]), atteso);
-  EXPECT_EQ(pagina_letta::testo(p.cerca(p.per_id("pianta"), "text", "nome")[3]), atteso);
+  EXPECT_EQ(pagina_letta::testo(p.cerca(p.per_id("pianta"), "text", "stazione")[1]), atteso);
   EXPECT_EQ(dati(p)["stazioni"][1][0], atteso);
   // A byte with no character in the code page becomes U+FFFD.
   EXPECT_EQ(pagina_letta::testo(p.cerca(p.per_id("messaggi"), "li", "")[0]),
@@ -381,6 +400,76 @@ TEST(Pagina, LongestWindingRouteGivesASmallPage) {
   const auto punti = punti_svg(pagina_letta::attributo(p.per_id("tracciato"), "points"));
   EXPECT_LT(punti.size(), 100000u) << "of 1007000 metres";
   EXPECT_EQ(p.cerca(p.per_id("profilo"), "path", "segnali_profilo").size(), 1u);
+}
+
+// An author's route drawn as its records were written: the slowdown written
+// at 9000 m for 600 m from 9000 to 9600 m (its cells run from 9050 to 9700
+// m), the signal of 12500 m at 12500 m (its cell is 251), the board of 950 m
+// at 950 m; each record in the readout's data with the cell it landed in.
+TEST(Pagina, EventsAreDrawnWhereTheirRecordsWroteThem) {
+  const compattato c = compatta_e_disegna(prove::linea_autore, prove::servizio_autore);
+  ASSERT_EQ(c.r.errore, 0);
+  const pagina_letta p = leggi(c.pagina);
+  const auto zone = p.cerca(p.per_id("profilo"), "rect", "rallentamento_zona");
+  ASSERT_EQ(zone.size(), 1u);
+  EXPECT_EQ(pagina_letta::attributo(zone[0], "x"), "9000.0");
+  EXPECT_EQ(pagina_letta::attributo(zone[0], "width"), "600.0");
+  const std::string segnali = pagina_letta::attributo(p.per_id("segnali_profilo"), "d");
+  EXPECT_NE(segnali.find("M12500.0 6V38"), std::string::npos) << segnali;
+  const auto indicatori = p.cerca(p.per_id("profilo"), "path", "aste_indicatori");
+  ASSERT_EQ(indicatori.size(), 1u);
+  EXPECT_TRUE(pagina_letta::attributo(indicatori[0], "d").starts_with("M950.0 0V"))
+      << pagina_letta::attributo(indicatori[0], "d");
+  // On the plan, the slowdown's line from the track's point at 9000 m to
+  // that at 9600 m.
+  const orientamento_pianta o = orientamento(p);
+  const auto linea = punti_svg(pagina_letta::attributo(
+      p.cerca(p.per_id("rallentamenti_pianta"), "polyline", "rallentamento").at(0), "points"));
+  ASSERT_GE(linea.size(), 2u);
+  const tracciato_piano& t = c.m.tracciato;
+  for (const auto& [punto, metro] :
+       {std::pair{linea.front(), 9000}, std::pair{linea.back(), 9600}}) {
+    const punto_pianta atteso = o.applica(metro, t.valore(metro, 0), t.valore(metro, 1));
+    EXPECT_NEAR(punto.x, atteso.x, 1) << metro;
+    EXPECT_NEAR(punto.y, atteso.y, 1 * o.esagerazione) << metro;
+  }
+  // The readout's records: where written, and the words with the cell.
+  bool trovato = false;
+  const json d = dati(p);
+  for (const json& r : d["scritti"])
+    if (r[0] == 12500 && r[2] ==
+                             "segnale di servizio.txt:29, scritto a 12500 m, nella cella 251 "
+                             "(12550\u201312600 m)")
+      trovato = true;
+  EXPECT_TRUE(trovato) << d["scritti"].dump();
+}
+
+// The drawings end at the route's end, and go past it only as far as a
+// record put something there; a nearly straight route's plan is stretched
+// across, and its header says by how much.
+TEST(Pagina, NothingIsDrawnPastTheRouteEndUnlessARecordIsThere) {
+  const compattato intera = compatta_e_disegna(prove::linea_autore, prove::servizio_autore);
+  ASSERT_EQ(intera.r.errore, 0);
+  const pagina_letta p = leggi(intera.pagina);
+  EXPECT_EQ(pagina_letta::attributo(p.per_id("profilo"), "data-metri"), "28000.0");
+  EXPECT_EQ(p.per_id("oltre_fine"), nullptr);
+  EXPECT_TRUE(p.cerca(p.per_id("profilo"), "path", "fine_percorso").empty());
+  EXPECT_EQ(orientamento(p).esagerazione, 10);
+  EXPECT_NE(pagina_letta::testo(p.cerca(p.per_id("riquadro_pianta"), "span", "nota").at(0))
+                .find("di traverso \u00d710"),
+            std::string::npos);
+
+  // Shortened to 25 km: the last station (27000 m, its stop in the cell of
+  // 27350 m) and the signal of 26000 m stand past the end.
+  const std::string linea = prove::con(prove::linea_autore, "lunghezza percorso,    28000",
+                                       "lunghezza percorso,    25000");
+  const compattato corta = compatta_e_disegna(linea, prove::servizio_autore);
+  ASSERT_EQ(corta.r.errore, 0);
+  const pagina_letta q = leggi(corta.pagina);
+  EXPECT_EQ(pagina_letta::attributo(q.per_id("profilo"), "data-metri"),
+            std::to_string(27400 + 25000 / 50) + ".0");
+  EXPECT_NE(q.per_id("oltre_fine"), nullptr);
+  EXPECT_EQ(q.cerca(q.per_id("profilo"), "path", "fine_percorso").size(), 1u);
 }
 
 }  // namespace

@@ -11,8 +11,13 @@
 
 namespace compattatore {
 
-// The plan as an <svg id="pianta">, or a note when there is no track.
-std::string svg_pianta(const modello& m, const scena& s);
+// The plan as an <svg id="pianta">, or a note when there is no track; and
+// what its header says of its scale (empty without a track).
+struct pianta_disegnata {
+  std::string svg;
+  std::string nota;
+};
+pianta_disegnata svg_pianta(const modello& m, const scena& s);
 
 // The profile as an <svg id="profilo">, or a note when there is no grid.
 std::string svg_profilo(const modello& m, const scena& s);

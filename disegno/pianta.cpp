@@ -111,7 +111,8 @@ std::optional<std::int32_t> ultimo_metro_tracciato(const tracciato_piano& t) {
 
 std::vector<punto_pianta> semplifica_tracciato(const tracciato_piano& t, std::int32_t ultimo,
                                                double tolleranza,
-                                               const std::vector<std::int32_t>& obbligati) {
+                                               const std::vector<std::int32_t>& obbligati,
+                                               const orientamento_pianta& o) {
   std::vector<punto_pianta> punti;
   semplificatore s(tolleranza, punti);
   std::vector<std::int32_t> fissi = obbligati;
@@ -120,35 +121,105 @@ std::vector<punto_pianta> semplifica_tracciato(const tracciato_piano& t, std::in
   per_ogni_metro(t, ultimo, [&](std::int32_t metro, double x, double y) {
     while (prossimo_fisso != fissi.end() && *prossimo_fisso < metro) ++prossimo_fisso;
     const bool obbligato = prossimo_fisso != fissi.end() && *prossimo_fisso == metro;
-    s.aggiungi({metro, x, -y}, obbligato);
+    s.aggiungi(o.applica(metro, x, y), obbligato);
   });
   s.fine();
   return punti;
 }
 
-inquadratura inquadra(const tracciato_piano& t, std::int32_t ultimo) {
+namespace {
+
+// The route's main axis: the direction in which its points spread most (the
+// covariance's first eigenvector, found with square roots only, so that every
+// build turns the plan alike), pointing from the start towards the end.
+orientamento_pianta girata(const tracciato_piano& t, std::int32_t ultimo) {
+  double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+  punto_pianta primo, ultimo_punto;
+  per_ogni_metro(t, ultimo, [&](std::int32_t metro, double x, double y) {
+    const punto_pianta p = orientamento_pianta{}.applica(metro, x, y);
+    if (n == 0) primo = p;
+    ultimo_punto = p;
+    n += 1;
+    sx += p.x;
+    sy += p.y;
+    sxx += p.x * p.x;
+    syy += p.y * p.y;
+    sxy += p.x * p.y;
+  });
+  orientamento_pianta o;
+  if (n < 2) return o;
+  const double a = sxx / n - (sx / n) * (sx / n);
+  const double c = syy / n - (sy / n) * (sy / n);
+  const double b = sxy / n - (sx / n) * (sy / n);
+  const double lambda = (a + c) / 2 + std::sqrt((a - c) * (a - c) / 4 + b * b);
+  double dx = b, dy = lambda - a;
+  if (std::fabs(lambda - c) + std::fabs(b) > std::fabs(dx) + std::fabs(dy)) {
+    dx = lambda - c;
+    dy = b;
+  }
+  const double l = std::sqrt(dx * dx + dy * dy);
+  if (!(l > 0) || !std::isfinite(l)) return o;
+  dx /= l;
+  dy /= l;
+  if ((ultimo_punto.x - primo.x) * dx + (ultimo_punto.y - primo.y) * dy < 0) {
+    dx = -dx;
+    dy = -dy;
+  }
+  // Turned by minus the axis's angle: the axis becomes the drawing's x.
+  o.coseno = dx;
+  o.seno = -dy;
+  return o;
+}
+
+struct estensione {
   double x_min = std::numeric_limits<double>::max(), x_max = -x_min;
   double y_min = x_min, y_max = -x_min;
-  per_ogni_metro(t, ultimo, [&](std::int32_t, double x, double y) {
-    x_min = std::min(x_min, x);
-    x_max = std::max(x_max, x);
-    y_min = std::min(y_min, -y);
-    y_max = std::max(y_max, -y);
+};
+
+estensione estendi(const tracciato_piano& t, std::int32_t ultimo, const orientamento_pianta& o) {
+  estensione e;
+  per_ogni_metro(t, ultimo, [&](std::int32_t metro, double x, double y) {
+    const punto_pianta p = o.applica(metro, x, y);
+    e.x_min = std::min(e.x_min, p.x);
+    e.x_max = std::max(e.x_max, p.x);
+    e.y_min = std::min(e.y_min, p.y);
+    e.y_max = std::max(e.y_max, p.y);
   });
-  inquadratura q;
-  // A margin of a twentieth of the longer side, and never a side of zero
-  // (a straight route is a line); then the shorter side widened to the
-  // plan's own proportions, so that the drawing fills its box and a printed
-  // page, narrower, scales it as a whole.
-  const double lato = std::max({x_max - x_min, y_max - y_min, 1.0});
+  return e;
+}
+
+// Pixels a metre when the extent fills the plan's box, a margin of a
+// twentieth of the longer side around it.
+double pixel_per_metro(const estensione& e) {
+  const double lato = std::max({e.x_max - e.x_min, e.y_max - e.y_min, 1.0});
   const double margine = lato / 20;
-  const double larghezza = x_max - x_min + 2 * margine;
-  const double altezza = y_max - y_min + 2 * margine;
-  q.pixel_per_metro = std::min(larghezza_pianta_px / larghezza, altezza_pianta_px / altezza);
+  return std::min(larghezza_pianta_px / (e.x_max - e.x_min + 2 * margine),
+                  altezza_pianta_px / (e.y_max - e.y_min + 2 * margine));
+}
+
+}  // namespace
+
+inquadratura inquadra(const tracciato_piano& t, std::int32_t ultimo) {
+  inquadratura q;
+  q.orientamento = girata(t, ultimo);
+  estensione e = estendi(t, ultimo, q.orientamento);
+  // Across, a metre or more that would still make a thin line is stretched.
+  const double traverso = e.y_max - e.y_min;
+  const double altezza_px = traverso * pixel_per_metro(e);
+  if (traverso >= 1 && altezza_px < altezza_pianta_px / 8) {
+    const double voluta = altezza_pianta_px / 3 / altezza_px;
+    for (const double f : {2.0, 5.0, 10.0, 20.0, 50.0, 100.0})
+      if (f <= voluta) q.orientamento.esagerazione = f;
+    if (q.orientamento.esagerazione != 1) e = estendi(t, ultimo, q.orientamento);
+  }
+  // Never a side of zero (a straight route is a line); the shorter side
+  // widened to the plan's own proportions, so that the drawing fills its box
+  // and a printed page, narrower, scales it as a whole.
+  q.pixel_per_metro = pixel_per_metro(e);
   q.larghezza = larghezza_pianta_px / q.pixel_per_metro;
   q.altezza = altezza_pianta_px / q.pixel_per_metro;
-  q.x = (x_min + x_max - q.larghezza) / 2;
-  q.y = (y_min + y_max - q.altezza) / 2;
+  q.x = (e.x_min + e.x_max - q.larghezza) / 2;
+  q.y = (e.y_min + e.y_max - q.altezza) / 2;
   q.ingrandimento_massimo =
       std::max(ingrandimento_minimo, pixel_per_metro_massimi / q.pixel_per_metro);
   q.tolleranza = frazione_di_pixel / (q.pixel_per_metro * q.ingrandimento_massimo);

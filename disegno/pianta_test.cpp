@@ -90,20 +90,72 @@ TEST(Inquadratura, LargestZoomAndTolerance) {
   const struct {
     std::int32_t ultimo;
     double ingrandimento;
-  } casi[] = {{100000, 2 / (altezza_pianta_px / (100000 * 1.1))}, {100, ingrandimento_minimo}};
+  } casi[] = {{100000, 2 / (larghezza_pianta_px / (100000 * 1.1))}, {100, ingrandimento_minimo}};
   for (const auto& c : casi) {
-    // A straight line up the plan: its height with the margins, centred.
+    // A straight line up the track's plan, turned to run from left to right:
+    // its length with the margins, centred.
     const inquadratura q = inquadra(traccia(c.ultimo, {}), c.ultimo);
-    EXPECT_NEAR(q.altezza, c.ultimo * 1.1, 1e-6);
+    EXPECT_NEAR(q.larghezza, c.ultimo * 1.1, 1e-6);
     EXPECT_NEAR(q.larghezza / q.altezza, larghezza_pianta_px / altezza_pianta_px, 1e-12);
-    EXPECT_NEAR(q.x + q.larghezza / 2, 0, 1e-6);
-    EXPECT_NEAR(q.y + q.altezza / 2, -c.ultimo / 2.0, 1e-6);
+    EXPECT_NEAR(q.x + q.larghezza / 2, c.ultimo / 2.0, 1e-6);
+    EXPECT_NEAR(q.y + q.altezza / 2, 0, 1e-6);
     EXPECT_NEAR(q.ingrandimento_massimo, c.ingrandimento, 1e-6);
     EXPECT_NEAR(q.tolleranza * q.pixel_per_metro * q.ingrandimento_massimo, frazione_di_pixel,
                 1e-12);
   }
   EXPECT_FALSE(ultimo_metro_tracciato(tracciato_piano{}));
   EXPECT_EQ(ultimo_metro_tracciato(traccia(500, {})), 500);
+}
+
+// The plan is turned, never mirrored, so that the route runs from left to
+// right; a route so nearly straight that it would be a thin line is
+// stretched across by a round factor until it fills about a third of the
+// box, and one that winds enough is left to scale.
+TEST(Inquadratura, TurnedLeftToRightAndANearlyStraightRouteStretched) {
+  const struct {
+    const char* nome;
+    std::int32_t ultimo;
+    std::vector<tratto_di_prova> tratti;
+    double esagerazione;
+  } casi[] = {
+      {"straight", 20000, {}, 1},
+      {"one gentle curve", 30000, {{10000, 0}, {10600, 0.0001}}, 5},
+      {"an arc", 20000, {{2000, 0}, {12000, 0.0002}}, 1},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const tracciato_piano t = traccia(c.ultimo, c.tratti);
+    const inquadratura q = inquadra(t, c.ultimo);
+    const orientamento_pianta& o = q.orientamento;
+    EXPECT_NEAR(o.coseno * o.coseno + o.seno * o.seno, 1, 1e-12);
+    EXPECT_EQ(o.esagerazione, c.esagerazione);
+    const std::vector<punto_pianta> punti = semplifica_tracciato(t, c.ultimo, q.tolleranza, {}, o);
+    EXPECT_LT(punti.front().x, punti.back().x);
+    double alto = punti.front().y, basso = alto;
+    for (const punto_pianta& p : punti) {
+      EXPECT_GE(p.x, q.x);
+      EXPECT_LE(p.x, q.x + q.larghezza);
+      alto = std::min(alto, p.y);
+      basso = std::max(basso, p.y);
+    }
+    // Drawn at least an eighth of the box's height, unless it is a line.
+    if (c.tratti.empty()) {
+      EXPECT_NEAR(basso - alto, 0, 1e-6);
+    } else {
+      EXPECT_GE((basso - alto) * q.pixel_per_metro, altezza_pianta_px / 8);
+    }
+  }
+  // A right curve turns right on the screen (clockwise, the y growing
+  // downwards), whichever way the plan is turned.
+  const tracciato_piano t = traccia(20000, {{2000, 0}, {12000, 0.0002}});
+  const std::vector<punto_pianta> punti =
+      semplifica_tracciato(t, 20000, 1, {}, inquadra(t, 20000).orientamento);
+  const auto verso = [&](double m) {
+    const punto_pianta a = punto_al_metro(punti, m), b = punto_al_metro(punti, m + 100);
+    return punto_pianta{0, b.x - a.x, b.y - a.y};
+  };
+  const punto_pianta prima = verso(1000), dopo = verso(15000);
+  EXPECT_GT(prima.x * dopo.y - prima.y * dopo.x, 0);
 }
 
 }  // namespace

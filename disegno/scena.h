@@ -35,11 +35,20 @@ struct scena {
   std::int32_t lunghezza_percorso = 0;  // metres; 0 when never read
   std::int32_t celle_in_griglia = 0;    // 0 when the grid was never sized
   std::int32_t metri_griglia() const { return celle_in_griglia * metri_cella; }
+  // Where the drawings stop: the route's end, or, when a record wrote
+  // something beyond it (or the marking pass did, for one), a little past
+  // the last of it; never past the grid. The grid's margin holds nothing
+  // else worth drawing: the fills only carry their last value on, and the
+  // last cells keep zeros.
+  std::int32_t fine_disegno = 0;
   oggetti_ferroviari oggetti;
   std::vector<punto_quota> quote;  // profilo_quote of the grid
 };
 
 scena leggi_scena(const modello& m);
+
+// The scene's fine_disegno for a route of `lunghezza` metres.
+std::int32_t fine_disegno(const modello& m, std::int32_t lunghezza);
 
 // The runs of one stretch value over the grid, from cell 0.
 template <class F>

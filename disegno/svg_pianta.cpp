@@ -1,6 +1,9 @@
 // The plan: the track to scale in its own coordinates (metres, y turned so
-// that the drawing's y grows downwards and a right curve turns right), and on
-// it what stands along the route, each at the middle of its cell.
+// that the drawing's y grows downwards and a right curve turns right, the
+// whole turned to run from left to right; see pianta.h), and on it what
+// stands along the route, each where its record was written. The marks come
+// first and the names last, so that no mark ever covers a name; the script
+// places each name beside its mark where it covers no other.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -39,35 +42,43 @@ std::string tratto(const std::vector<punto_pianta>& punti, double da, double a) 
   return s + " " + coordinate(punto_al_metro(punti, a));
 }
 
-std::string punti_di_tipo(const modello& m, const std::vector<punto_pianta>& punti,
+// The dots of the point events of one type, where their records put them.
+std::string punti_di_tipo(const scena& s, const std::vector<punto_pianta>& punti,
                           std::uint8_t tipo) {
   std::string d;
-  for (std::size_t k = 0; k < m.celle.size(); ++k)
-    if (m.celle[k].tipo_cella == tipo) d += punto(punto_al_metro(punti, centro_cella(k)));
+  for (const evento_puntuale& e : s.oggetti.eventi)
+    if (e.tipo == tipo)
+      d += punto(punto_al_metro(punti, static_cast<double>(posizione_scritta(e))));
   return d;
 }
 
-// A dot with a name beside it, to the right or (a_sinistra) to the left; the
-// name's offset is in ems, so that it stays the same on the screen whatever
-// the zoom.
-std::string segno(const std::string& classe, const punto_pianta& p, const std::string& nome,
-                  const std::string& attributi = "", bool a_sinistra = false) {
-  return "<g class=\"" + classe + "\"" + attributi + "><path class=\"punti\" d=\"" + punto(p) +
-         "\"/><text class=\"nome\" x=\"" + numero(p.x, 1) + "\" y=\"" + numero(p.y, 1) +
-         (a_sinistra ? "\" dx=\"-0.7em\" text-anchor=\"end\"" : "\" dx=\"0.7em\"") +
-         " dy=\"0.35em\">" + nome + "</text></g>\n";
+// A name beside the dot at p; the script moves it to the side where it
+// covers no other name, left first with `a_sinistra`.
+std::string nome(const std::string& classe, const punto_pianta& p, double metro,
+                 const std::string& testo, const std::string& attributi = "",
+                 bool a_sinistra = false) {
+  return "<text class=\"nome " + classe + "\" x=\"" + numero(p.x, 1) + "\" y=\"" + numero(p.y, 1) +
+         "\" data-m=\"" + numero(metro, 0) + "\"" + attributi +
+         (a_sinistra ? " data-lato=\"sinistra\" dx=\"-0.7em\" text-anchor=\"end\""
+                     : " dx=\"0.7em\"") +
+         " dy=\"0.35em\">" + testo + "</text>\n";
 }
 
 }  // namespace
 
-std::string svg_pianta(const modello& m, const scena& s) {
-  const std::optional<std::int32_t> ultimo = ultimo_metro_tracciato(m.tracciato);
-  if (!ultimo)
-    return "<p class=\"vuoto\">Nessun tracciato: la lettura si e' fermata prima delle curve.</p>\n";
-  const inquadratura q = inquadra(m.tracciato, *ultimo);
-  const std::int32_t fine = std::clamp(s.lunghezza_percorso, 0, *ultimo);
+pianta_disegnata svg_pianta(const modello& m, const scena& s) {
+  const std::optional<std::int32_t> tracciato = ultimo_metro_tracciato(m.tracciato);
+  if (!tracciato)
+    return {
+        "<p class=\"vuoto\">Nessun tracciato: la lettura si e' fermata prima delle curve.</p>\n",
+        ""};
+  // The track as far as the profile goes: past the route's end only as far
+  // as something stands there.
+  const std::int32_t ultimo = std::clamp(s.fine_disegno, 1, *tracciato);
+  const inquadratura q = inquadra(m.tracciato, ultimo);
+  const std::int32_t fine = std::clamp(s.lunghezza_percorso, 0, ultimo);
   const std::vector<punto_pianta> punti =
-      semplifica_tracciato(m.tracciato, *ultimo, q.tolleranza, {fine});
+      semplifica_tracciato(m.tracciato, ultimo, q.tolleranza, {fine}, q.orientamento);
 
   std::string o;
   o += "<svg id=\"pianta\" xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"" + numero(q.x, 1) + " " +
@@ -76,6 +87,8 @@ std::string svg_pianta(const modello& m, const scena& s) {
        numero(corpo_pianta_px / q.pixel_per_metro, 1) + "\" data-corpo=\"" +
        numero(corpo_pianta_px / larghezza_pianta_px, 6) + "\" data-ingrandimento-massimo=\"" +
        numero(q.ingrandimento_massimo, 1) + "\" data-tolleranza=\"" + numero(q.tolleranza, 3) +
+       "\" data-orientamento=\"" + numero(q.orientamento.coseno, 9) + " " +
+       numero(q.orientamento.seno, 9) + " " + numero(q.orientamento.esagerazione, 0) +
        "\" role=\"img\" aria-label=\"pianta del tracciato\">\n";
   o += "<polyline id=\"tratto_mostrato\" class=\"mostrato\" points=\"\"/>\n";
   std::string metri;
@@ -85,8 +98,8 @@ std::string svg_pianta(const modello& m, const scena& s) {
   }
   o += "<polyline id=\"tracciato\" class=\"binario\" points=\"" +
        polilinea(punti, 0, punti.size()) + "\" data-metri=\"" + metri + "\"/>\n";
-  if (fine < *ultimo) {
-    // Beyond the route's end the grid and the track go on for the margin.
+  if (fine < ultimo) {
+    // Beyond the route's end, as far as something a record put stands there.
     const auto primo = std::find_if(punti.begin(), punti.end(),
                                     [fine](const punto_pianta& p) { return p.metro >= fine; });
     const std::string oltre =
@@ -98,34 +111,46 @@ std::string svg_pianta(const modello& m, const scena& s) {
   o += "<g id=\"rallentamenti_pianta\">\n";
   for (const rallentamento& r : s.oggetti.rallentamenti)
     o += std::string("<polyline class=\"rallentamento\" points=\"") +
-         tratto(punti, r.inizio * double{metri_cella},
-                (r.ultima_cella() + 1) * double{metri_cella}) +
+         tratto(punti, static_cast<double>(inizio_scritto(r)),
+                static_cast<double>(fine_scritta(r))) +
          "\"/>\n";
   o += "</g>\n";
   o += "<path id=\"indicatori_pianta\" class=\"punti indicatori\" d=\"" +
-       punti_di_tipo(m, punti, cella_indicatore_v_max) + "\"/>\n";
+       punti_di_tipo(s, punti, cella_indicatore_v_max) + "\"/>\n";
   o += "<path id=\"cartelli_pianta\" class=\"punti cartelli\" d=\"" +
-       punti_di_tipo(m, punti, cella_cartello) + "\"/>\n";
+       punti_di_tipo(s, punti, cella_cartello) + "\"/>\n";
   o += "<path id=\"segnali_pianta\" class=\"punti segnali\" d=\"" +
-       punti_di_tipo(m, punti, cella_segnale) + "\"/>\n";
-  o += "<g id=\"estremi_pianta\">\n";
-  // To the left: the first and the last station stand there too.
-  o += segno("estremo", punti.front(), "inizio", "", true);
-  o += segno("estremo", punto_al_metro(punti, fine), "fine", "", true);
-  // The errors first: where names would cover one another, the first wins.
+       punti_di_tipo(s, punti, cella_segnale) + "\"/>\n";
+  std::string stazioni, errori;
+  for (const stazione& st : s.oggetti.stazioni)
+    stazioni += punto(punto_al_metro(punti, st.posizione));
+  for (const errore_registrato& e : m.errori)
+    if (e.posizione) errori += punto(punto_al_metro(punti, *e.posizione));
+  o += "<path id=\"stazioni_pianta\" class=\"punti stazione\" d=\"" + stazioni + "\"/>\n";
+  o += "<path id=\"estremi_pianta\" class=\"punti estremo\" d=\"" + punto(punti.front()) +
+       punto(punto_al_metro(punti, fine)) + "\"/>\n";
+  o += "<path id=\"errori_pianta\" class=\"punti errore\" d=\"" + errori + "\"/>\n";
+
+  // The names, over every mark. Where names would cover one another the
+  // first placed wins: the errors, the stations, then the route's ends.
+  o += "<g id=\"nomi_pianta\">\n";
   for (const errore_registrato& e : m.errori)
     if (e.posizione)
-      o += segno("errore", punto_al_metro(punti, *e.posizione),
-                 "errore " + std::to_string(e.codice));
-  o += "</g>\n<g id=\"stazioni_pianta\">\n";
+      o += nome("errore", punto_al_metro(punti, *e.posizione), *e.posizione,
+                "errore " + std::to_string(e.codice));
   for (const stazione& st : s.oggetti.stazioni)
-    o += segno("stazione", punto_al_metro(punti, st.posizione), html(st.nome),
-               " data-slot=\"" + std::to_string(st.slot) + "\"");
+    o += nome("stazione", punto_al_metro(punti, st.posizione), st.posizione, html(st.nome),
+              " data-slot=\"" + std::to_string(st.slot) + "\"");
+  // To the left: the first and the last station stand there too.
+  o += nome("estremo", punti.front(), 0, "inizio", "", true);
+  o += nome("estremo", punto_al_metro(punti, fine), fine, "fine", "", true);
   o += "</g>\n";
   o += "<g id=\"scala\"><path d=\"\"/><text text-anchor=\"middle\"></text></g>\n";
   o += "<path id=\"cursore_pianta\" class=\"punti cursore\" d=\"\"/>\n";
   o += "</svg>\n";
-  return o;
+  if (q.orientamento.esagerazione == 1) return {o, "in scala, dalle coordinate del tracciato"};
+  return {o, "in scala lungo la linea; di traverso \u00d7" +
+                 numero(q.orientamento.esagerazione, 0) + ", perche' le curve si vedano"};
 }
 
 }  // namespace compattatore

@@ -1,8 +1,10 @@
-// The profile along the chainage. Each band is an inner <svg> drawn in metres
-// along and in its own unit upwards (metres of altitude, km/h, percent),
-// stretched to its box; zooming only changes the bands' viewBox. Labels stand
-// outside the bands, in the profile's own units, and carry their chainage in
-// data-m for the script to move them.
+// The profile along the chainage, from 0 to the scene's fine_disegno (the
+// route's end, unless something stands beyond it). Each band is an inner
+// <svg> drawn in metres along and in its own unit upwards (metres of
+// altitude, km/h, percent), stretched to its box; zooming only changes the
+// bands' viewBox. Every event is drawn where its record was written. Labels
+// stand outside the bands, in the profile's own units, and carry their
+// chainage in data-m for the script to move them.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +13,7 @@
 
 #include "disegno/parti_pagina.h"
 #include "disegno/testo_html.h"
+#include "model/collocazione.h"
 #include "model/descrizione_campi.h"
 
 namespace compattatore {
@@ -20,8 +23,8 @@ namespace {
 // The profile's own units: about one pixel each in a window 1280 wide.
 constexpr double larghezza_profilo = 900;
 constexpr double altezza_profilo = 376;
-constexpr double x0 = 58;
-constexpr double larghezza_dati = 832;
+constexpr double x0 = 66;
+constexpr double larghezza_dati = 824;
 constexpr double riga_stazioni_1 = 12;
 constexpr double riga_stazioni_2 = 26;
 constexpr double y_asse = 330;
@@ -41,7 +44,11 @@ struct fascia {
 class profilo {
  public:
   profilo(const modello& m, const scena& s)
-      : m_(m), s_(s), metri_(static_cast<double>(s.metri_griglia())) {}
+      : m_(m),
+        s_(s),
+        metri_(static_cast<double>(s.fine_disegno > 0 ? s.fine_disegno : s.metri_griglia())),
+        celle_(
+            std::min(m.celle.size(), static_cast<std::size_t>(std::ceil(metri_ / metri_cella)))) {}
 
   std::string disegna();
 
@@ -60,16 +67,25 @@ class profilo {
           n(larghezza_dati) + "\" height=\"" + n(f.altezza) + "\"/>\n";
   }
   // A label that the script moves along with its chainage; labels of one
-  // group share a row and are thinned where they would overlap.
+  // group share a row and are thinned where they would overlap. `altre` are
+  // rows the script may move it to; `segno`, the radius of the dot it names
+  // and `y_segno` its y, which its box then takes in and no other label
+  // covers, so that labels never run into the next dot.
   enum class lato { centro, destra, sinistra };
   void etichetta(const std::string& gruppo, const std::string& classe, double metro, double y,
-                 const std::string& testo, lato l = lato::centro) {
+                 const std::string& testo, lato l = lato::centro,
+                 const std::vector<double>& altre = {}, double segno = 0, double y_segno = 0) {
     const char* ancora = l == lato::centro   ? " text-anchor=\"middle\""
                          : l == lato::destra ? " text-anchor=\"start\" dx=\"5\""
                                              : " text-anchor=\"end\" dx=\"-5\"";
-    etichette_ += "<text class=\"" + classe + "\" data-gruppo=\"" + gruppo + "\" data-m=\"" +
-                  n(metro) + "\" x=\"" + n(x_di(metro)) + "\" y=\"" + n(y) + "\"" + ancora + ">" +
-                  testo + "</text>\n";
+    std::string righe;
+    for (const double a : altre) righe += (righe.empty() ? "" : " ") + n(a);
+    etichette_ +=
+        "<text class=\"" + classe + "\" data-gruppo=\"" + gruppo + "\" data-m=\"" + n(metro) +
+        "\" x=\"" + n(x_di(metro)) + "\" y=\"" + n(y) + "\"" + ancora +
+        (righe.empty() ? std::string() : " data-righe=\"" + righe + "\"") +
+        (segno > 0 ? " data-segno=\"" + n(segno) + " " + n(y_segno) + "\"" : std::string()) + ">" +
+        testo + "</text>\n";
   }
   void titolo_a_sinistra(const fascia& f, const std::string& testo) {
     etichette_fisse_ += "<text class=\"titolo_fascia\" x=\"" + n(x0 - 4) + "\" y=\"" +
@@ -91,18 +107,25 @@ class profilo {
     return "<rect class=\"" + std::string(classe) + "\" x=\"" + n(da) + "\" y=\"" + numero(y, 2) +
            "\" width=\"" + n(a - da) + "\" height=\"" + numero(altezza, 2) + "\"/>\n";
   }
-  // The step line of one stretch value, v(valore) on the band's y axis.
+  // The step line of one stretch value, v(valore) on the band's y axis, up
+  // to where the profile ends.
   template <class F>
   std::string gradini(const std::vector<tratto_costante>& t, F y) {
     std::string d;
     for (std::size_t i = 0; i < t.size(); ++i) {
       const double da = static_cast<double>(t[i].cella) * metri_cella;
+      if (da >= metri_) break;
       d += i == 0 ? std::string("M") + n(da) + " " : std::string("V");
       d += numero(y(t[i].valore), 2);
       d += 'H';
-      d += n(i + 1 < t.size() ? static_cast<double>(t[i + 1].cella) * metri_cella : metri_);
+      d += n(i + 1 < t.size() ? std::min(static_cast<double>(t[i + 1].cella) * metri_cella, metri_)
+                              : metri_);
     }
     return d;
+  }
+  // The cells the profile shows.
+  std::vector<cella> celle_mostrate() const {
+    return {m_.celle.begin(), m_.celle.begin() + static_cast<std::ptrdiff_t>(celle_)};
   }
 
   void sfondo(const fascia& f);
@@ -116,11 +139,13 @@ class profilo {
   const modello& m_;
   const scena& s_;
   double metri_;
+  std::size_t celle_;  // the cells from 0 that the profile shows, whole or in part
   std::string o_;
   std::string etichette_;
   std::string etichette_fisse_;
   std::int64_t alta_ = 0;  // centimetres
   std::int64_t bassa_ = 0;
+  std::vector<punto_quota> quote_;  // the scene's, up to where the profile ends
 };
 
 void profilo::sfondo(const fascia& f) {
@@ -152,19 +177,21 @@ void profilo::sfondo(const fascia& f) {
 void profilo::quota(const fascia& f) {
   apri(f);
   titolo(f, "quota (m, da 0 all'inizio)");
-  std::vector<tratto_costante> montagne =
-      tratti_costanti(m_.celle, [](const cella& c) { return std::int32_t{c.tipo_montagna}; });
+  std::vector<tratto_costante> montagne = tratti_costanti(
+      celle_mostrate(), [](const cella& c) { return std::int32_t{c.tipo_montagna}; });
   for (std::size_t i = 0; i < montagne.size(); ++i) {
     const std::int32_t tipo = montagne[i].valore;
     if (tipo == 0) continue;
     const double da = static_cast<double>(montagne[i].cella) * metri_cella;
     const double a =
-        i + 1 < montagne.size() ? static_cast<double>(montagne[i + 1].cella) * metri_cella : metri_;
+        i + 1 < montagne.size()
+            ? std::min(static_cast<double>(montagne[i + 1].cella) * metri_cella, metri_)
+            : metri_;
     const std::string classe = tipo <= 3 ? "montagna" + std::to_string(tipo) : "montagna_altro";
     o_ += rettangolo(classe.c_str(), da, a, f.vb_y, f.vb_altezza);
   }
   std::string punti;
-  for (const punto_quota& q : s_.quote)
+  for (const punto_quota& q : quote_)
     punti +=
         std::string(punti.empty() ? "" : " ") + n(q.metro) + "," + numero(-q.centimetri / 100.0, 2);
   o_ += "<polygon class=\"area_quota\" points=\"" + punti + " " + n(metri_) + "," +
@@ -193,39 +220,54 @@ void profilo::velocita(const fascia& f) {
     valore_asse(f.y_di(-v), numero(v, 0));
   }
   o_ += "<g class=\"riga\"><path d=\"" + righe + "\"/></g>\n";
+  std::string avvisi, preavvisi, aste, indicatori;
+  const auto avviso = [&](double metro, std::int16_t velocita) {
+    avvisi += "M" + n(metro) + " 0V" + n(-std::clamp<double>(velocita, 0, f.vb_altezza));
+    etichetta("avvisi", "testo_rallentamento", metro, f.y + f.altezza - 4, "avviso");
+  };
+  const auto preavviso = [&](double metro) {
+    preavvisi += "M" + n(metro) + " 0V" + n(-f.vb_altezza * 0.3);
+  };
   for (const rallentamento& r : s_.oggetti.rallentamenti) {
-    const double da = r.inizio * double{metri_cella};
-    const double a = (r.ultima_cella() + 1) * double{metri_cella};
+    // From where it was written to where its length ends.
+    const auto da = static_cast<double>(std::min(inizio_scritto(r), fine_scritta(r)));
+    const auto a = static_cast<double>(std::max(inizio_scritto(r), fine_scritta(r)));
     o_ += rettangolo("rallentamento_zona", da, a, -r.velocita, r.velocita);
     etichetta("rallentamenti", "testo_rallentamento", (da + a) / 2, f.y_di(-r.velocita) - 4,
               "rallentamento " + std::to_string(r.velocita) + " km/h");
+    // Its warning point where the record's position puts it, 1200 m before.
+    if (r.punto_di_avviso)
+      avviso(r.record ? static_cast<double>(r.record->inizio - distanza_avviso)
+                      : static_cast<double>(inizio_cella(*r.punto_di_avviso - 1)),
+             m_.celle[static_cast<std::size_t>(*r.punto_di_avviso)].dato_1);
+    for (const std::int32_t k : r.preavvisi) preavviso(static_cast<double>(inizio_cella(k)));
   }
-  std::string avvisi, preavvisi, aste, indicatori;
-  for (std::size_t k = 0; k < m_.celle.size(); ++k) {
-    const cella& c = m_.celle[k];
-    const std::string x = n(centro_cella(k));
-    if (c.tipo_cella == cella_avviso_rallentamento) {
-      avvisi += "M" + x + " 0V" + n(-std::clamp<double>(c.dato_1, 0, f.vb_altezza));
-      etichetta("avvisi", "testo_rallentamento", centro_cella(k), f.y + f.altezza - 4, "avviso");
-    } else if (c.tipo_cella == cella_preavviso_rallentamento) {
-      preavvisi += "M" + x + " 0V" + n(-f.vb_altezza * 0.3);
-    } else if (c.tipo_cella == cella_indicatore_v_max) {
+  for (const evento_puntuale& e : s_.oggetti.eventi) {
+    const auto metro = static_cast<double>(posizione_scritta(e));
+    const cella& c = m_.celle[static_cast<std::size_t>(e.cella)];
+    if (e.tipo == cella_avviso_rallentamento) {
+      avviso(metro, c.dato_1);
+    } else if (e.tipo == cella_preavviso_rallentamento) {
+      preavviso(static_cast<double>(inizio_cella(e.cella)));
+    } else if (e.tipo == cella_indicatore_v_max) {
       const std::vector<campo_descritto> campi = campi_evento(c);
       const std::int64_t vas = valore(campi, "vas"), vbs = valore(campi, "vbs"),
                          vcs = valore(campi, "vcs");
       const double y = -std::clamp<double>(static_cast<double>(vas), 0, f.vb_altezza);
-      aste += "M" + x + " 0V" + n(y);
-      indicatori += "M" + x + " " + n(y) + "h0";
+      aste += "M" + n(metro) + " 0V" + n(y);
+      indicatori += "M" + n(metro) + " " + n(y) + "h0";
       std::string testo = std::to_string(vas);
       if (vbs != vas || vcs != vas) testo += "/" + std::to_string(vbs) + "/" + std::to_string(vcs);
-      etichetta("indicatori", "velocita_indicatore", centro_cella(k), f.y_di(y) - 6, testo);
+      // Above its dot, or below where that is taken.
+      etichetta("indicatori", "velocita_indicatore", metro, f.y_di(y) - 6, testo, lato::centro,
+                {f.y_di(y) + 15}, 3.5, f.y_di(y));
     }
   }
   o_ += "<path class=\"tacche_preavviso\" d=\"" + preavvisi + "\"/>\n";
   o_ += "<path class=\"tacche_rallentamento\" d=\"" + avvisi + "\"/>\n";
   o_ += "<path class=\"aste_indicatori\" d=\"" + aste + "\"/>\n";
-  const std::vector<tratto_costante> linea =
-      tratti_costanti(m_.celle, [](const cella& c) { return velocita_kmh(c.velocita_linea); });
+  const std::vector<tratto_costante> linea = tratti_costanti(
+      celle_mostrate(), [](const cella& c) { return velocita_kmh(c.velocita_linea); });
   o_ += std::string("<path id=\"velocita_linea\" class=\"linea_velocita\" d=\"") +
         gradini(linea, [](std::int32_t v) { return -static_cast<double>(v); }) + "\"/>\n";
   o_ += "<path class=\"punti indicatori_profilo\" d=\"" + indicatori + "\"/>\n";
@@ -236,23 +278,24 @@ void profilo::eventi(const fascia& f) {
   apri(f);
   titolo_a_sinistra(f, "eventi");
   std::string segnali, fermate, cartelli, abbattimenti, nulli;
-  for (std::size_t k = 0; k < m_.celle.size(); ++k) {
-    const cella& c = m_.celle[k];
-    const std::string x = n(centro_cella(k));
-    switch (c.tipo_cella) {
+  // A stop is no record's position: it stands in the middle of its cell.
+  for (const auto& [slot, f_] : s_.oggetti.fermate)
+    fermate += "M" + n(centro_cella(static_cast<std::size_t>(f_.cella))) + " 52h0";
+  for (const evento_puntuale& e : s_.oggetti.eventi) {
+    const std::string x = n(static_cast<double>(posizione_scritta(e)));
+    switch (e.tipo) {
       case cella_segnale:
         segnali += "M" + x + " 6V38";
-        break;
-      case cella_fermata:
-        fermate += "M" + x + " 52h0";
         break;
       case cella_cartello:
         cartelli += "M" + x + " 52h0";
         break;
       case cella_abbattimento:
         abbattimenti += "M" + x + " 80h0";
-        etichetta("abbattimenti", "testo_abbattimento", centro_cella(k), f.y_di(80) + 3.5,
-                  std::to_string(c.dato_1), lato::destra);
+        etichetta("abbattimenti", "testo_abbattimento", static_cast<double>(posizione_scritta(e)),
+                  f.y_di(80) + 3.5,
+                  std::to_string(m_.celle[static_cast<std::size_t>(e.cella)].dato_1), lato::destra,
+                  {}, 3, f.y_di(80));
         break;
       case cella_abbattimento_nullo:
         nulli += "M" + x + " 80h0";
@@ -272,12 +315,13 @@ void profilo::eventi(const fascia& f) {
 void profilo::aderenza(const fascia& f) {
   apri(f);
   const std::vector<tratto_costante> t =
-      tratti_costanti(m_.celle, [](const cella& c) { return std::int32_t{c.aderenza}; });
+      tratti_costanti(celle_mostrate(), [](const cella& c) { return std::int32_t{c.aderenza}; });
   o_ += std::string("<path class=\"linea_aderenza\" d=\"") +
         gradini(t, [](std::int32_t v) { return -static_cast<double>(v); }) + "\"/>\n";
   chiudi(f);
   for (std::size_t i = 0; i < t.size(); ++i) {
     const double da = static_cast<double>(t[i].cella) * metri_cella;
+    if (da >= metri_) break;
     etichetta("aderenza", "valore_asse", da, f.y_di(-t[i].valore) - 2,
               std::to_string(t[i].valore) + " %", lato::destra);
   }
@@ -310,8 +354,10 @@ void profilo::asse(const fascia& f) {
 void profilo::stazioni() {
   for (std::size_t i = 0; i < s_.oggetti.stazioni.size(); ++i) {
     const stazione& st = s_.oggetti.stazioni[i];
+    // Two rows, alternately; a name the other row has room for goes there.
     etichetta(i % 2 == 0 ? "stazioni1" : "stazioni2", "nome_stazione", st.posizione,
-              i % 2 == 0 ? riga_stazioni_1 : riga_stazioni_2, html(st.nome));
+              i % 2 == 0 ? riga_stazioni_1 : riga_stazioni_2, html(st.nome), lato::centro,
+              {i % 2 == 0 ? riga_stazioni_2 : riga_stazioni_1});
   }
 }
 
@@ -324,7 +370,24 @@ std::string profilo::disegna() {
 
   sfondo({"fascia_sfondo", 32, 296, 0, 296});
 
+  // The altitude up to where the profile ends: the scene's points before it,
+  // and the one at its end, on the gradient of its cell.
   for (const punto_quota& q : s_.quote) {
+    if (q.metro < metri_) {
+      quote_.push_back(q);
+      continue;
+    }
+    if (!quote_.empty()) {
+      const punto_quota& prima = quote_.back();
+      const double f = (metri_ - prima.metro) / (q.metro - prima.metro);
+      quote_.push_back(
+          {static_cast<std::int32_t>(metri_),
+           prima.centimetri + static_cast<std::int64_t>(std::llround(
+                                  static_cast<double>(q.centimetri - prima.centimetri) * f))});
+    }
+    break;
+  }
+  for (const punto_quota& q : quote_) {
     alta_ = std::max(alta_, q.centimetri);
     bassa_ = std::min(bassa_, q.centimetri);
   }
@@ -333,7 +396,7 @@ std::string profilo::disegna() {
          static_cast<double>(alta_ - bassa_) / 100 + 2 * margine});
 
   double piu_alta = 50;
-  for (const cella& c : m_.celle) {
+  for (const cella& c : celle_mostrate()) {
     piu_alta = std::max<double>(piu_alta, velocita_kmh(c.velocita_linea));
     if (c.tipo_cella == cella_indicatore_v_max)
       piu_alta = std::max<double>(piu_alta, static_cast<double>(valore(campi_evento(c), "vas")));
@@ -345,7 +408,7 @@ std::string profilo::disegna() {
   eventi({"fascia_eventi", 274, 30, 0, 100});
 
   std::int32_t aderenza_min = 255, aderenza_max = 0;
-  for (const cella& c : m_.celle) {
+  for (const cella& c : celle_mostrate()) {
     aderenza_min = std::min<std::int32_t>(aderenza_min, c.aderenza);
     aderenza_max = std::max<std::int32_t>(aderenza_max, c.aderenza);
   }
