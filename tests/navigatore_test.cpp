@@ -3,6 +3,10 @@
 // an error, draw the plan and the profile, show the cell under the pointer
 // (set here by the page's ?metri= parameter, which takes the same path as the
 // mouse), mark the profile's stretch on the plan and print on A4 landscape.
+// On it, on an author's route and on a dense generated one, no label covers
+// another and no text is smaller than 11 pixels from 1000 pixels wide up;
+// events are drawn where their records were written; the wheel and the keys
+// zoom in useful steps.
 //
 // The screenshot is kept in the build tree as pagina_incorporata.png: the
 // guide's picture is a copy of it. The tests skip when chromium is missing,
@@ -23,6 +27,7 @@
 #include "sources/fonte_memoria.h"
 #include "tests/pagina_xml.h"
 #include "tests/processo.h"
+#include "tests/scenario_autore.h"
 #include "tests/scenario_piccolo.h"
 #include "tests/testi_prova.h"
 
@@ -122,29 +127,30 @@ class Navigatore : public ::testing::Test {
   // One headless run, in a profile of its own; nothing reaches the network.
   static prove::esito_processo chromium(const std::vector<std::string>& opzioni,
                                         const std::string& domanda,
-                                        const fs::path& pagina = pagina_incorporata()) {
+                                        const fs::path& pagina = pagina_incorporata(),
+                                        int larghezza = larghezza_finestra) {
     const cartella_temporanea profilo("chromium");
-    std::vector<std::string> a = {"chromium",
-                                  "--headless",
-                                  "--no-sandbox",
-                                  "--disable-gpu",
-                                  "--no-first-run",
-                                  "--disable-background-networking",
-                                  "--disable-component-update",
-                                  "--disable-sync",
-                                  "--hide-scrollbars",
-                                  "--user-data-dir=" + profilo.percorso().string(),
-                                  "--window-size=" + std::to_string(larghezza_finestra) + "," +
-                                      std::to_string(altezza_finestra)};
+    std::vector<std::string> a = {
+        "chromium",
+        "--headless",
+        "--no-sandbox",
+        "--disable-gpu",
+        "--no-first-run",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+        "--hide-scrollbars",
+        "--user-data-dir=" + profilo.percorso().string(),
+        "--window-size=" + std::to_string(larghezza) + "," + std::to_string(altezza_finestra)};
     a.insert(a.end(), opzioni.begin(), opzioni.end());
     a.push_back("file://" + pagina.string() + domanda);
     return prove::esegui(a, profilo.percorso(), "timeout -k 5 120");
   }
 
   // The page as the script left it.
-  static pagina_letta dom(const std::string& domanda,
-                          const fs::path& pagina = pagina_incorporata()) {
-    const prove::esito_processo e = chromium({"--dump-dom"}, domanda, pagina);
+  static pagina_letta dom(const std::string& domanda, const fs::path& pagina = pagina_incorporata(),
+                          int larghezza = larghezza_finestra) {
+    const prove::esito_processo e = chromium({"--dump-dom"}, domanda, pagina, larghezza);
     EXPECT_EQ(e.stato, 0) << e.errori;
     pagina_letta p = pagina_letta::da_html(e.uscita);
     EXPECT_TRUE(p.valida()) << e.uscita.substr(0, 500);
@@ -337,6 +343,254 @@ TEST_F(Navigatore, PrintsTheDrawingOnOneA4LandscapePageAndTheStationsOnTheNext) 
     EXPECT_NEAR(l, 297 / 25.4 * 72, 2);
     EXPECT_NEAR(a, 210 / 25.4 * 72, 2);
   }
+}
+
+// A dense route: 60 km with a station every 1500 m (40 names, some long), a
+// signal and a speed board between each two, three check points 100 m apart
+// after each station, a curve every 2 km and a gradient every kilometre: the
+// labels of the profile and the names of the plan crowd everywhere.
+std::pair<std::string, std::string> sorgenti_dense() {
+  constexpr int lunghezza = 60000;
+  std::string linea =
+      "[generale]\r\nlunghezza percorso,    60000\r\n"
+      "progressiva chilometrica uno,    1000,    0,    0\r\n"
+      "progressiva chilometrica due,    0,    0,    0\r\n"
+      "progressiva chilometrica tre,    0,    0,    0\r\n"
+      "sfondo uno,    4000\r\nsfondo due,    1000\r\nsfondo tre,    1\r\n"
+      "ripetizione segnali 4 codici,    1000,    59500\r\n[curve]\r\n";
+  const auto n = [](int v) { return std::to_string(v); };
+  for (int k = 1; k < lunghezza / 2000; ++k)
+    linea += std::string(k % 2 != 0 ? "curvad" : "curvas") + n(3 + k % 2) + ",  " + n(2000 * k) +
+             ",  300\r\n";
+  linea += "[pendenze]\r\n";
+  for (int k = 0; k < lunghezza / 1000; ++k)
+    linea += "pendenza,  " + n(1000 * k) + ",   " + n((k * 7) % 25 - 12) + "\r\n";
+  linea += "[cartelli]\r\n";
+  for (int k = 0; k < lunghezza / 1500; ++k) {
+    const int v = 60 + 5 * (k % 5);
+    linea += "indicatori_vmax,  " + n(1500 * k + 400) + ",  " + n(v) + ",  " + n(v + 5 * (k % 2)) +
+             ",  " + n(v + 10 * (k % 3)) + ",  " + n(k % 3) + ",  ,  ,  ,  0\r\n";
+  }
+  for (int k = 0; k < 4; ++k)
+    linea +=
+        "cartello_indicatore,  " + n(1500 * (5 + 10 * k) + 1400) + ",  CARTELLO " + n(k) + "\r\n";
+  linea += "[fine]\r\n";
+
+  std::string servizio =
+      ".\r\n[generale]\r\nnumero vetture,    9\r\npercentuale massa frenata,    80\r\n"
+      "sabbia,    200\r\norologio,    0               30            0 \r\n[aderenze]\r\n";
+  for (int k = 0; k < lunghezza / 5000; ++k)
+    servizio += "aderenza,   " + n(5000 * k) + ",   " + n(90 + 10 * (k % 3)) + "\r\n";
+  servizio += "[vel_limite]\r\n";
+  for (int k = 0; k < lunghezza / 3000; ++k)
+    servizio += "velocita,   " + n(3000 * k) + ",   " + n(60 + 10 * (k % 5)) + "\r\n";
+  servizio += "[stazioni]\r\n";
+  const char* nomi[] = {
+      "SAN MARTINO", "VAL",    "BORGO NUOVO DI SOPRA", "PIEVE", "CASTEL", "MONTE ALTO",
+      "RIVA",        "POGGIO", "S.ANNA DI VALLE",      "COLLE"};
+  for (int k = 0; 1500 * k <= lunghezza - 1500; ++k)
+    servizio += "stazione,  " + n(1500 * k) + ",  4,  400,  0, 1, 0,  1,1,0,  4,1,1,    0,   " +
+                n(1 + k / 60) + "," + n(k % 60) + ", 0, " + nomi[k % 10] + " " + n(k) + "\r\n";
+  servizio += "[vel_limite]\r\n";
+  for (int k = 0; k < lunghezza / 1500; ++k)
+    for (int j = 0; j < 3; ++j)
+      servizio +=
+          "abbattimento,  " + n(1500 * k + 1050 + 100 * j) + ",  " + n(60 + 10 * j) + "\r\n";
+  servizio += "[segnali]\r\n";
+  for (int k = 0; k < lunghezza / 1500; ++k)
+    servizio += "segnale,   " + n(1500 * k + 700) + ",   " + n(1 + k % 2) + ", 4, 0,  0, 0,    " +
+                n(1 + k % 2) + ",  3,0,0, 0\r\n";
+  return {linea, servizio + "[fine]\r\n"};
+}
+
+// The page of sources written into a directory of its own, as disegna leaves it.
+fs::path disegna_sorgenti(const cartella_temporanea& cartella, const std::string& linea,
+                          const std::string& treno, const std::string& sorgente_linea,
+                          const std::string& sorgente_servizio) {
+  prove::scrivi_tutto(cartella.percorso() / (linea + "_linea.txt"), sorgente_linea);
+  prove::scrivi_tutto(cartella.percorso() / (linea + "_" + treno + "-.txt"), sorgente_servizio);
+  const auto e =
+      prove::esegui({COMPATTATORE_EXE, "disegna", ".", linea, treno, "-q"}, cartella.percorso());
+  EXPECT_EQ(e.stato, 0) << e.errori;
+  EXPECT_EQ(e.errori, "");
+  return cartella.percorso() / (linea + "_" + treno + ".html");
+}
+
+// A copy of a page with a script of the test's run after the page's own.
+fs::path con_script(const cartella_temporanea& cartella, const fs::path& pagina,
+                    const std::string& nome, const std::string& script) {
+  const fs::path file = cartella.percorso() / nome;
+  prove::scrivi_tutto(file,
+                      prove::con(prove::leggi_tutto(pagina), "</body>",
+                                 "<script>//<![CDATA[\n" + script + "\n//]]></script>\n</body>"));
+  return file;
+}
+
+// What the eye would see: the boxes of the texts on the screen, pairwise, in
+// the plan and in the profile (data-collisioni: the pairs that overlap by
+// more than half a pixel); and the smallest text of the whole page, in
+// pixels on the screen (data-corpo-minimo: the size and the text).
+const std::string misura_testi = R"(
+(function () {
+  var radice = document.documentElement;
+  function visibile(e) {
+    var r = e.getBoundingClientRect();
+    return r.width > 0 && r.height > 0 && getComputedStyle(e).visibility !== 'hidden';
+  }
+  var collisioni = [];
+  ['pianta', 'profilo'].forEach(function (id) {
+    var svg = document.getElementById(id);
+    if (!svg) return;
+    var testi = Array.prototype.filter.call(svg.querySelectorAll('text'), function (t) {
+      return t.textContent.trim() !== '' && visibile(t);
+    });
+    var r = testi.map(function (t) { return t.getBoundingClientRect(); });
+    for (var i = 0; i < r.length; i++)
+      for (var j = i + 1; j < r.length; j++)
+        if (r[i].left < r[j].right - 0.5 && r[j].left < r[i].right - 0.5 &&
+            r[i].top < r[j].bottom - 0.5 && r[j].top < r[i].bottom - 0.5)
+          collisioni.push(testi[i].textContent + ' / ' + testi[j].textContent);
+  });
+  var minimo = Infinity, dove = '';
+  Array.prototype.forEach.call(document.querySelectorAll('body *'), function (e) {
+    var proprio = Array.prototype.some.call(e.childNodes, function (n) {
+      return n.nodeType === 3 && n.textContent.trim() !== '';
+    });
+    if (!proprio || !visibile(e)) return;
+    var px = parseFloat(getComputedStyle(e).fontSize);
+    if (e instanceof SVGElement) {
+      var ctm = e.getScreenCTM();
+      if (ctm) px *= Math.sqrt(ctm.a * ctm.a + ctm.b * ctm.b);
+    }
+    if (px < minimo) {
+      minimo = px;
+      dove = e.textContent.trim().slice(0, 40);
+    }
+  });
+  radice.setAttribute('data-collisioni', collisioni.join(' | '));
+  radice.setAttribute('data-corpo-minimo', String(minimo));
+  radice.setAttribute('data-testo-minimo', dove);
+})();
+)";
+
+TEST_F(Navigatore, NoLabelCoversAnotherAndTextIsReadableFrom1000PixelsUp) {
+  const cartella_temporanea cartella("etichette");
+  const cartella_temporanea densa("densa");
+  const auto [linea_densa, servizio_densa] = sorgenti_dense();
+  const struct {
+    const char* nome;
+    fs::path pagina;
+  } pagine[] = {
+      {"incorporata", con_script(cartella, pagina_incorporata(), "incorporata.html", misura_testi)},
+      {"densa",
+       con_script(cartella, disegna_sorgenti(densa, "Densa", "1", linea_densa, servizio_densa),
+                  "densa.html", misura_testi)},
+  };
+  for (const auto& p : pagine) {
+    for (const int larghezza : {1000, 1280, 1600}) {
+      for (const std::string domanda : {"", "?da=20000&a=26000"}) {
+        if (!domanda.empty() && larghezza != 1000) continue;
+        SCOPED_TRACE(std::string(p.nome) + " " + std::to_string(larghezza) + " " + domanda);
+        const pagina_letta d = dom(domanda, p.pagina, larghezza);
+        ASSERT_TRUE(d.valida());
+        EXPECT_EQ(pagina_letta::attributo(d.radice(), "data-collisioni"), "");
+        EXPECT_GE(std::stod(pagina_letta::attributo(d.radice(), "data-corpo-minimo")), 11)
+            << pagina_letta::attributo(d.radice(), "data-testo-minimo");
+        // Not by leaving labels out: on the whole route at least a third of
+        // the stations are named in the profile, and on 6 km each of them.
+        const auto nomi = d.cerca(d.per_id("profilo"), "text", "nome_stazione");
+        std::size_t mostrati = 0, nel_tratto = 0;
+        for (const auto* n : nomi) {
+          const double metro = std::stod(pagina_letta::attributo(n, "data-m"));
+          const bool mostrato =
+              pagina_letta::attributo(n, "style").find("none") == std::string::npos;
+          if (domanda.empty() || (metro >= 20000 && metro <= 26000)) {
+            ++nel_tratto;
+            mostrati += mostrato;
+          }
+        }
+        EXPECT_GE(mostrati * (domanda.empty() ? 3 : 1), nel_tratto);
+      }
+    }
+  }
+}
+
+// The author's route: the slowdown written at 9000 m for 600 m is drawn on
+// the screen exactly over 9000-9600 m of its band, and at the signal's
+// written position the readout names the signal with the cell it stands in.
+TEST_F(Navigatore, AnAuthorsRouteIsDrawnWhereItsRecordsWereWritten) {
+  const cartella_temporanea cartella("autore");
+  const fs::path pagina =
+      disegna_sorgenti(cartella, "Valle", "2417", prove::linea_autore, prove::servizio_autore);
+  const fs::path misurata = con_script(cartella, pagina, "misurata.html", R"(
+(function () {
+  var zona = document.querySelector('#profilo rect.rallentamento_zona');
+  var fascia = zona.ownerSVGElement, ctm = fascia.getScreenCTM();
+  function x(m) {
+    var p = fascia.createSVGPoint();
+    p.x = m;
+    p.y = 0;
+    return p.matrixTransform(ctm).x;
+  }
+  var r = zona.getBoundingClientRect();
+  document.documentElement.setAttribute('data-scarto',
+      [r.left - x(9000), r.right - x(9600), x(9600) - x(9000)].join(' '));
+})();
+)");
+  const pagina_letta p = dom("?metri=12500", misurata);
+  ASSERT_TRUE(p.valida());
+  std::istringstream scarto(pagina_letta::attributo(p.radice(), "data-scarto"));
+  double inizio = 99, fine = 99, larghezza = 0;
+  scarto >> inizio >> fine >> larghezza;
+  EXPECT_NEAR(inizio, 0, 1);
+  EXPECT_NEAR(fine, 0, 1);
+  EXPECT_GT(larghezza, 10) << "600 m of a 28 km profile";
+  const auto scritti = p.cerca(p.per_id("lettura_testo"), "ul", "scritti");
+  ASSERT_EQ(scritti.size(), 1u);
+  EXPECT_EQ(pagina_letta::testo(p.cerca(scritti[0], "li", "").at(0)),
+            "segnale di ./Valle_2417-.txt:29, scritto a 12500 m, nella cella 251 "
+            "(12550\u201312600 m)");
+  EXPECT_EQ(lettura(p).at(0), "cella 250, da 12500 a 12550 m");
+}
+
+// One notch of the wheel shows half the stretch, and + halves it again; -
+// and 0 go back.
+TEST_F(Navigatore, TheWheelAndTheKeysZoomInUsefulSteps) {
+  const cartella_temporanea cartella("zoom");
+  const fs::path pagina = con_script(cartella, pagina_incorporata(), "zoom.html", R"(
+(function () {
+  var profilo = document.getElementById('profilo'), r = profilo.getBoundingClientRect();
+  var passi = [];
+  function annota() { passi.push(document.getElementById('tratto_testo').textContent); }
+  profilo.dispatchEvent(new WheelEvent('wheel', {deltaY: -100, clientX: r.left + r.width / 2,
+                                                 clientY: r.top + r.height / 2, bubbles: true,
+                                                 cancelable: true}));
+  annota();
+  ['+', '-', '-', '0'].forEach(function (tasto) {
+    document.dispatchEvent(new KeyboardEvent('keydown', {key: tasto, bubbles: true}));
+    annota();
+  });
+  document.documentElement.setAttribute('data-passi', passi.join('|'));
+})();
+)");
+  const pagina_letta p = dom("", pagina);
+  ASSERT_TRUE(p.valida());
+  std::vector<std::string> passi;
+  std::istringstream in(pagina_letta::attributo(p.radice(), "data-passi"));
+  for (std::string passo; std::getline(in, passo, '|');) passi.push_back(passo);
+  ASSERT_EQ(passi.size(), 5u);
+  // "da 26+500 a 79+500": the metres shown.
+  const auto tratto = [](const std::string& t) -> double {
+    int da_km = 0, da_m = 0, a_km = 0, a_m = 0;
+    if (std::sscanf(t.c_str(), "da %d+%d a %d+%d", &da_km, &da_m, &a_km, &a_m) != 4) return 0;
+    return (a_km * 1000.0 + a_m) - (da_km * 1000.0 + da_m);
+  };
+  const double tutto = 108000 + 106000 / 50;  // where the drawings end
+  EXPECT_NEAR(tratto(passi[0]), tutto / 2, 2) << passi[0];
+  EXPECT_NEAR(tratto(passi[1]), tutto / 4, 2) << passi[1];
+  EXPECT_NEAR(tratto(passi[2]), tutto / 2, 2) << passi[2];
+  EXPECT_EQ(passi[3], "tutto il percorso");
+  EXPECT_EQ(passi[4], "tutto il percorso");
 }
 
 }  // namespace
