@@ -284,18 +284,50 @@ const campo_tratto campi_tratto_confrontati[] = {
     {"tipo di montagna", [](const cella& c) -> std::int64_t { return c.tipo_montagna; }, "", true},
 };
 
+// Past the route's end the fills only carry their last value on, and the
+// grid's last three cells keep 0: there a cell tells something only where a
+// record put a value that differs from that.
+class oltre_la_fine {
+ public:
+  oltre_la_fine(const std::vector<cella>& celle, std::int64_t prima_oltre)
+      : celle_(celle), prima_oltre_(prima_oltre) {}
+
+  bool dentro(std::size_t k) const { return static_cast<std::int64_t>(k) < prima_oltre_; }
+  // Whether cell k, past the end, holds a value of `campo` a record put there.
+  bool da_un_record(std::size_t k, const campo_tratto& campo) const {
+    if (dentro(k) || campo.montagna) return true;
+    const std::int64_t v = campo.valore(celle_[k]);
+    const auto ultima = static_cast<std::size_t>(std::max<std::int64_t>(prima_oltre_ - 1, 0));
+    if (ultima < celle_.size() && v == campo.valore(celle_[ultima])) return false;
+    return !(k + celle_finali_vuote >= celle_.size() && v == campo.valore(cella{}));
+  }
+
+ private:
+  static constexpr std::size_t celle_finali_vuote = 3;
+  const std::vector<cella>& celle_;
+  std::int64_t prima_oltre_;
+};
+
 void confronta_tratti(const std::vector<cella>& a, const std::vector<cella>& b, std::size_t n,
+                      const oltre_la_fine& oltre_a, const oltre_la_fine& oltre_b,
                       std::vector<differenza>& out, zone& montagna_cambiata) {
   for (const campo_tratto& campo : campi_tratto_confrontati) {
+    // Within both routes, or where a record put a value past an end.
+    const auto conta = [&](std::size_t k) {
+      return (oltre_a.dentro(k) && oltre_b.dentro(k)) ||
+             (!oltre_a.dentro(k) && oltre_a.da_un_record(k, campo)) ||
+             (!oltre_b.dentro(k) && oltre_b.da_un_record(k, campo));
+    };
     for (std::size_t k = 0; k < n;) {
       const std::int64_t va = campo.valore(a[k]);
       const std::int64_t vb = campo.valore(b[k]);
-      if (va == vb) {
+      if (va == vb || !conta(k)) {
         ++k;
         continue;
       }
       std::size_t fine = k + 1;
-      while (fine < n && campo.valore(a[fine]) == va && campo.valore(b[fine]) == vb) ++fine;
+      while (fine < n && campo.valore(a[fine]) == va && campo.valore(b[fine]) == vb && conta(fine))
+        ++fine;
       const auto da = static_cast<std::int64_t>(k);
       const auto a_cella = static_cast<std::int64_t>(fine) - 1;
       if (campo.montagna) montagna_cambiata.aggiungi({da, a_cella});
@@ -364,6 +396,12 @@ using stazioni_cambiate = std::set<std::int64_t>;
 void confronta_griglie(const std::vector<cella>& a, const std::vector<cella>& b,
                        const tabella_letta* ta, const tabella_letta* tb,
                        const stazioni_cambiate& cambiate, std::vector<differenza>& out) {
+  const auto lunghezza = [](const tabella_letta* t) -> std::optional<std::int32_t> {
+    if (t == nullptr) return std::nullopt;
+    return (*t)[slot_treno].valore_2;
+  };
+  const oltre_la_fine oltre_a(a, prima_cella_oltre_il_percorso(a.size(), lunghezza(ta)));
+  const oltre_la_fine oltre_b(b, prima_cella_oltre_il_percorso(b.size(), lunghezza(tb)));
   const bool con_tabelle = ta != nullptr && tb != nullptr;
   if (a.size() != b.size())
     out.push_back({generale, -1,
@@ -414,7 +452,7 @@ void confronta_griglie(const std::vector<cella>& a, const std::vector<cella>& b,
   confronta_abbattimenti(abbattimenti(sa), abbattimenti(sb), out, z);
 
   zone montagna_cambiata;
-  confronta_tratti(a, b, n, out, montagna_cambiata);
+  confronta_tratti(a, b, n, oltre_a, oltre_b, out, montagna_cambiata);
   confronta_segni(a, b, n, montagna_cambiata, out);
 
   for (std::size_t k = 0; k < n; ++k) {
@@ -548,71 +586,180 @@ bool stesso_elemento(const elemento_letto& a, const elemento_letto& b) {
          std::bit_cast<std::uint64_t>(a.valore) == std::bit_cast<std::uint64_t>(b.valore);
 }
 
-// The one run that differs in kind or rate, same metres on both sides.
-std::optional<std::string> tratto_cambiato(const tracciato_letto& a, const tracciato_letto& b) {
-  const std::vector<tratto_letto> ta = tratti(a);
-  const std::vector<tratto_letto> tb = tratti(b);
-  if (ta.size() != tb.size()) return std::nullopt;
-  std::optional<std::size_t> unico;
-  for (std::size_t i = 0; i < ta.size(); ++i) {
-    if (ta[i].primo != tb[i].primo || ta[i].ultimo != tb[i].ultimo) return std::nullopt;
-    if (ta[i].genere == tb[i].genere && stessa_curvatura(ta[i].curvatura, tb[i].curvatura))
-      continue;
-    if (unico) return std::nullopt;
-    unico = i;
+// A curve as its record wrote it: "curvad4, 72750, 450" plots metres 72751
+// to 73200. A rate that no keyword gives is shown as it is.
+struct curva_letta {
+  std::int32_t inizio = 0;
+  std::int32_t lunghezza = 0;
+  double curvatura = 0;
+
+  int grado() const { return grado_curva(curvatura); }
+  bool sinistra() const { return curvatura < 0; }
+  bool uguale(const curva_letta& o) const {
+    return inizio == o.inizio && lunghezza == o.lunghezza &&
+           stessa_curvatura(curvatura, o.curvatura);
   }
-  if (!unico) return std::nullopt;
-  const tratto_letto& ra = ta[*unico];
-  const tratto_letto& rb = tb[*unico];
-  const auto descrizione = [](const tratto_letto& r) {
-    std::string t = nome_tratto(r);
-    if (r.genere == genere_tratto::curva) {
-      const int g = grado_curva(r.curvatura);
-      t += g != 0 ? " di grado " + std::to_string(g)
-                  : " di curvatura " + reale_breve(curvatura_mostrata(r.curvatura));
-    }
-    return t;
-  };
-  return "metri " + std::to_string(ra.primo) + std::string(trattino) + std::to_string(ra.ultimo) +
-         ": " + descrizione(ra) + std::string(freccia) + descrizione(rb);
+  std::string record() const {
+    const std::string parola =
+        grado() != 0 ? std::string("curva") + (sinistra() ? "s" : "d") + std::to_string(grado())
+                     : "curva di curvatura " + reale_breve(curvatura_mostrata(curvatura)) +
+                           (sinistra() ? " a sinistra" : " a destra");
+    return parola + ", " + std::to_string(inizio) + ", " + std::to_string(lunghezza);
+  }
+};
+
+// The curves of a track read back, in order; nullopt when some of its runs
+// are no straight, curve or empty metres (a damaged file), where curves
+// cannot be told apart.
+std::optional<std::vector<curva_letta>> curve_di(const tracciato_letto& t) {
+  std::vector<curva_letta> curve;
+  for (const tratto_letto& r : tratti(t)) {
+    if (r.genere == genere_tratto::non_finito) return std::nullopt;
+    if (r.genere == genere_tratto::curva)
+      curve.push_back({r.primo - 1, r.ultimo - r.primo + 1, r.curvatura});
+  }
+  return curve;
 }
 
+// An edit of the curves: a curve changed (both), added (only b) or taken
+// away (only a).
+struct curva_cambiata {
+  std::optional<curva_letta> a;
+  std::optional<curva_letta> b;
+
+  std::int32_t inizio() const {
+    return std::min(a ? a->inizio : INT32_MAX, b ? b->inizio : INT32_MAX);
+  }
+};
+
+// The curves of both sides paired: the same curve at the same place is no
+// edit; between two such, the others go in pairs in order, and those left
+// over were added or taken away.
+std::vector<curva_cambiata> curve_cambiate(const std::vector<curva_letta>& a,
+                                           const std::vector<curva_letta>& b) {
+  // The longest run of curves left as they were, by dynamic programming.
+  const std::size_t na = a.size(), nb = b.size();
+  std::vector<std::vector<std::uint32_t>> l(na + 1, std::vector<std::uint32_t>(nb + 1));
+  for (std::size_t i = na; i-- > 0;)
+    for (std::size_t j = nb; j-- > 0;)
+      l[i][j] = a[i].uguale(b[j]) ? l[i + 1][j + 1] + 1 : std::max(l[i + 1][j], l[i][j + 1]);
+  std::vector<curva_cambiata> r;
+  std::vector<curva_letta> solo_a, solo_b;
+  const auto accoppia = [&] {
+    for (std::size_t k = 0; k < std::max(solo_a.size(), solo_b.size()); ++k)
+      r.push_back({k < solo_a.size() ? std::optional(solo_a[k]) : std::nullopt,
+                   k < solo_b.size() ? std::optional(solo_b[k]) : std::nullopt});
+    solo_a.clear();
+    solo_b.clear();
+  };
+  std::size_t i = 0, j = 0;
+  while (i < na || j < nb) {
+    if (i < na && j < nb && a[i].uguale(b[j])) {
+      accoppia();
+      ++i, ++j;
+    } else if (j == nb || (i < na && l[i + 1][j] >= l[i][j + 1])) {
+      solo_a.push_back(a[i++]);
+    } else {
+      solo_b.push_back(b[j++]);
+    }
+  }
+  accoppia();
+  return r;
+}
+
+std::string descrivi_curva(const curva_cambiata& c) {
+  if (!c.b) return metri(c.a->inizio) + ": curva " + c.a->record() + " tolta";
+  if (!c.a) return metri(c.b->inizio) + ": curva " + c.b->record() + " aggiunta";
+  const curva_letta& a = *c.a;
+  const curva_letta& b = *c.b;
+  std::string t;
+  const auto aggiungi = [&t](const std::string& x) { t += (t.empty() ? "" : ", ") + x; };
+  if (a.inizio != b.inizio) aggiungi("spostata a " + metri(b.inizio));
+  if (a.lunghezza != b.lunghezza)
+    aggiungi(cambio("lunghezza", std::to_string(a.lunghezza), std::to_string(b.lunghezza), "m"));
+  if (a.grado() != b.grado() && a.grado() != 0 && b.grado() != 0)
+    aggiungi(cambio("grado", std::to_string(a.grado()), std::to_string(b.grado())));
+  else if (!stessa_curvatura(std::fabs(a.curvatura), std::fabs(b.curvatura)))
+    aggiungi(cambio("curvatura", reale_breve(curvatura_mostrata(a.curvatura)),
+                    reale_breve(curvatura_mostrata(b.curvatura))));
+  if (a.sinistra() != b.sinistra())
+    aggiungi(
+        cambio("lato", a.sinistra() ? "sinistra" : "destra", b.sinistra() ? "sinistra" : "destra"));
+  return metri(a.inizio) + ": curva " + a.record() + ": " + t;
+}
+
+// How far the two tracks lie apart at most from metre `da` to metre `a`,
+// and where; nullopt where they are the same.
+std::optional<std::pair<double, std::int32_t>> scostamento(const tracciato_letto& ta,
+                                                           const tracciato_letto& tb,
+                                                           std::int32_t da, std::int32_t a) {
+  std::optional<std::pair<double, std::int32_t>> r;
+  for (std::int32_t m = std::max(da, 0); m <= a; ++m) {
+    if (!ta.ha_punto(m) || !tb.ha_punto(m)) continue;
+    const auto i = static_cast<std::size_t>(m);
+    const double d = std::hypot(ta.x[i].valore - tb.x[i].valore, ta.y[i].valore - tb.y[i].valore);
+    if (d > 0 && (!r || d > r->first)) r = std::pair{d, m};
+  }
+  return r;
+}
+
+std::string di_metri(double d) {
+  return numero(d, d >= 0.05 ? 1 : 3) + " m";
+}
+
+// The tracks compared up to `fine` (the shorter route's end, when the
+// tables say it; past it the track only runs straight on through the
+// margin). A curve whose position, length, degree or side changed is told
+// by its record, with how far the track after it moves (up to the next
+// curve edit); whatever no curve edit explains, and a track of another
+// length, is told of the track as a whole.
 void confronta_tracciati(const tracciato_letto& a, const tracciato_letto& b,
-                         std::vector<differenza>& out) {
+                         std::optional<std::int32_t> fine, std::vector<differenza>& out) {
   const std::int32_t comune = std::min(a.ultimo_metro, b.ultimo_metro);
+  const std::int32_t ultimo = fine ? std::clamp(*fine, 0, comune) : comune;
   std::optional<std::int32_t> primo;
-  std::int32_t ultimo = 0;
-  double massimo = -1;
-  std::int32_t dove = 0;
-  for (std::int32_t m = 0; m <= comune; ++m) {
+  std::int32_t ultimo_diverso = 0;
+  for (std::int32_t m = 0; m <= ultimo; ++m) {
     const auto i = static_cast<std::size_t>(m);
     if (stesso_elemento(a.x[i], b.x[i]) && stesso_elemento(a.y[i], b.y[i])) continue;
     if (!primo) primo = m;
-    ultimo = m;
-    if (a.ha_punto(m) && b.ha_punto(m)) {
-      const double d = std::hypot(a.x[i].valore - b.x[i].valore, a.y[i].valore - b.y[i].valore);
-      if (d > massimo) {
-        massimo = d;
-        dove = m;
-      }
+    ultimo_diverso = m;
+  }
+
+  std::vector<curva_cambiata> cambiate;
+  const auto ca = curve_di(a);
+  const auto cb = curve_di(b);
+  if (primo && ca && cb) cambiate = curve_cambiate(*ca, *cb);
+  // The curve edits explain the differences when the first one comes no
+  // later than the first metre that differs.
+  const bool spiegate = !cambiate.empty() && cambiate.front().inizio() < *primo;
+  if (spiegate) {
+    for (std::size_t k = 0; k < cambiate.size(); ++k) {
+      const std::int32_t da = cambiate[k].inizio();
+      const std::int32_t fino = k + 1 < cambiate.size() ? cambiate[k + 1].inizio() : ultimo;
+      std::string t = descrivi_curva(cambiate[k]);
+      if (const auto s = scostamento(a, b, da, fino))
+        t += "; il tracciato dopo si scosta fino a " + di_metri(s->first) + " (a " +
+             metri(s->second) + ")";
+      out.push_back({lungo_la_linea, da, std::move(t)});
     }
   }
-  // The empty metres at the end do not end a difference.
-  std::int32_t ultimo_punto = comune;
-  while (ultimo_punto > 0 && !a.ha_punto(ultimo_punto) && !b.ha_punto(ultimo_punto)) --ultimo_punto;
+
   std::string t;
   if (a.ultimo_metro != b.ultimo_metro)
     t = cambio("metri", "0" + std::string(trattino) + std::to_string(a.ultimo_metro),
                "0" + std::string(trattino) + std::to_string(b.ultimo_metro));
-  if (primo) {
+  if (primo && !spiegate) {
     if (!t.empty()) t += ", ";
-    if (massimo >= 0)
-      t += "scostamento massimo " + numero(massimo, massimo >= 0.05 ? 1 : 3) + " m a " +
-           metri(dove) + ", ";
-    t += ultimo >= ultimo_punto && a.ultimo_metro == b.ultimo_metro
+    if (const auto s = scostamento(a, b, *primo, ultimo))
+      t += "scostamento massimo " + di_metri(s->first) + " a " + metri(s->second) + ", ";
+    // The empty metres at the end do not end a difference.
+    std::int32_t ultimo_punto = ultimo;
+    while (ultimo_punto > 0 && !a.ha_punto(ultimo_punto) && !b.ha_punto(ultimo_punto))
+      --ultimo_punto;
+    t += ultimo_diverso >= ultimo_punto && a.ultimo_metro == b.ultimo_metro
              ? "da " + metri(*primo) + " in poi"
-             : "da " + metri(*primo) + " a " + metri(ultimo);
-    if (const auto r = tratto_cambiato(a, b)) t += " (" + *r + ")";
+             : "da " + metri(*primo) + " a " + metri(ultimo_diverso);
   }
   if (!t.empty()) out.push_back({del_tracciato, 0, "tracciato: " + t});
 }
@@ -630,7 +777,11 @@ std::vector<std::string> confronta(const insieme_letto& a, const insieme_letto& 
     confronta_griglie(*a.celle, *b.celle, a.tabella ? &*a.tabella : nullptr,
                       b.tabella ? &*b.tabella : nullptr, cambiate, out);
   if (a.tracciato && b.tracciato) {
-    confronta_tracciati(*a.tracciato, *b.tracciato, out);
+    // With both tables, up to the shorter route's end.
+    std::optional<std::int32_t> fine;
+    if (a.tabella && b.tabella)
+      fine = std::min((*a.tabella)[slot_treno].valore_2, (*b.tabella)[slot_treno].valore_2);
+    confronta_tracciati(*a.tracciato, *b.tracciato, fine, out);
   } else if (a.tracciato || b.tracciato) {
     out.push_back({del_tracciato, 0,
                    std::string("tracciato: solo ") + (a.tracciato ? "nel primo" : "nel secondo")});

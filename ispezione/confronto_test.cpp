@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/compattazione_di_prova.h"
+#include "tests/scenario_autore.h"
 
 namespace compattatore {
 namespace {
@@ -55,12 +56,38 @@ TEST(Confronto, EachSingleEditGivesOneLineNamingIt) {
          sostituisci(l, "pendenza,  45900,   18", "pendenza,  45900,   20");
        },
        "pendenza 45900–52300 m: 18 → 20"},
+      // A curve is named by its record, with what it does to the track after
+      // it (up to the route's end: past it the track only runs on straight).
       {"curva girata dall'altra parte",
        [](std::string& l, std::string&) {
          sostituisci(l, "curvas4,  72750,  450", "curvad4,  72750,  450");
        },
-       "tracciato: scostamento massimo 35219.6 m a 112998 m, da 72751 m in poi (metri "
-       "72751–73200: curva a sinistra di grado 4 → curva a destra di grado 4)"},
+       "72750 m: curva curvas4, 72750, 450: lato sinistra → destra; il tracciato dopo si scosta "
+       "fino a 29139.7 m (a 106000 m)"},
+      {"curva allungata",
+       [](std::string& l, std::string&) {
+         sostituisci(l, "curvas4,  72750,  450", "curvas4,  72750,  600");
+       },
+       "72750 m: curva curvas4, 72750, 450: lunghezza 450 → 600 m; il tracciato dopo si scosta "
+       "fino a 4973.6 m (a 106000 m)"},
+      {"curva di un altro grado",
+       [](std::string& l, std::string&) {
+         sostituisci(l, "curvas4,  72750,  450", "curvas3,  72750,  450");
+       },
+       "72750 m: curva curvas4, 72750, 450: grado 4 → 3; il tracciato dopo si scosta fino a 9013.9 "
+       "m (a 106000 m)"},
+      {"curva spostata",
+       [](std::string& l, std::string&) {
+         sostituisci(l, "curvas4,  72750,  450", "curvas4,  72850,  450");
+       },
+       "72750 m: curva curvas4, 72750, 450: spostata a 72850 m; il tracciato dopo si scosta fino a "
+       "45.5 m (a 106000 m)"},
+      {"curva aggiunta",
+       [](std::string& l, std::string&) {
+         sostituisci(l, "curvas3,  74100,  300", "curvas3,  74100,  300\r\ncurvad1,  76000,  200");
+       },
+       "76000 m: curva curvad1, 76000, 200 aggiunta; il tracciato dopo si scosta fino a 606.2 m (a "
+       "106000 m)"},
       {"cartello rinominato",
        [](std::string& l, std::string&) {
          sostituisci(l, "(PONTE SUL QUARNA)", "(PONTE SUL QUARNA NUOVO)");
@@ -153,6 +180,50 @@ TEST(Confronto, ABoardAddedIsOneLineThoughTheSlotsShift) {
                 "cartello_indicatore,  2300,   (NUOVO)\r\ncartello_indicatore,  2800,");
   }));
   EXPECT_EQ(unite(confronta(originale(), b)), "2300 m: cartello indicatore aggiunto \"(NUOVO)\"\n");
+}
+
+// An author's sources compacted into the three images.
+immagini_build compatta_sorgenti(const std::string& linea, const std::string& servizio) {
+  fonte_memoria fonte(linea, servizio);
+  modello m;
+  m.nome_linea = "Valle";
+  m.numero_treno = "2417";
+  const risultato_compattazione r = compatta(m, fonte, 1);
+  EXPECT_EQ(r.errore, 0);
+  if (r.file.size() != 3) return {};
+  return {r.file[0].contenuto(), r.file[1].contenuto(), r.file[2].contenuto()};
+}
+
+// A route shortened from 28 to 15 km, and what stood past the new grid taken
+// away: the length and what was taken away are told, and nothing of the
+// cells past the new end, where the fills only carry their last value on
+// and the last cells keep zeros.
+TEST(Confronto, AShortenedRouteTellsItsEditsNotTheGridsEnd) {
+  std::string linea = prove::linea_autore;
+  std::string servizio = prove::servizio_autore;
+  sostituisci(linea, "lunghezza percorso,    28000", "lunghezza percorso,    15000");
+  for (const char* r : {"stazione,   27000,  4,  800,  0, 1, 0,  4,1,1,  4,1,1,    1,   0,55, 0, "
+                        "CAPOLINEA\r\n",
+                        "segnale,   22000,   1, 4, 0,  0, 0,    1,  3,0,0, 0\r\n",
+                        "segnale,   24500,   2, 4, 0,  0, 0,    2,  2,0,0, 0\r\n",
+                        "segnale,   26000,   1, 4, 0,  0, 0,    1,  3,0,0, 0\r\n"})
+    sostituisci(servizio, r, "");
+  const insieme_letto a = leggi(compatta_sorgenti(prove::linea_autore, prove::servizio_autore));
+  const insieme_letto b = leggi(compatta_sorgenti(linea, servizio));
+  EXPECT_EQ(
+      unite(confronta(a, b)),
+      "griglia: celle 701 → 441\n"
+      "treno: lunghezza percorso 28000 → 15000 m\n"
+      "22000 m: segnale tolto (sx 1, s1 4, s2 0, s3 0, rapp 0, dx 1, d1 3, d2 0, d3 0, tempo 0)\n"
+      "24500 m: segnale tolto (sx 2, s1 4, s2 0, s3 0, rapp 0, dx 2, d1 2, d2 0, d3 0, tempo 0)\n"
+      "26000 m: segnale tolto (sx 1, s1 4, s2 0, s3 0, rapp 0, dx 1, d1 3, d2 0, d3 0, tempo 0)\n"
+      "stazione 3 CAPOLINEA tolta (posizione 27000 m)\n"
+      "tracciato: metri 0–35000 → 0–22000\n");
+  // What a record puts past the end is told as ever.
+  sostituisci(servizio, "velocita,   14000,    80\r\n",
+              "velocita,   14000,    80\r\nvelocita,   18000,    60\r\n");
+  EXPECT_EQ(unite(confronta(b, leggi(compatta_sorgenti(linea, servizio)))),
+            "velocita di linea 18000–21900 m: 80 → 60 km/h\n");
 }
 
 }  // namespace

@@ -329,6 +329,13 @@ std::string nome_evento(std::uint8_t tipo) {
   return tipo == cella_inizio_rallentamento ? "rallentamento" : nome_tipo_cella(tipo);
 }
 
+std::int64_t prima_cella_oltre_il_percorso(std::size_t celle,
+                                           std::optional<std::int32_t> lunghezza) {
+  if (lunghezza && *lunghezza >= 0)
+    return (std::int64_t{*lunghezza} + metri_cella - 1) / metri_cella;
+  return static_cast<std::int64_t>(celle) - 1 - margine_griglia / metri_cella;
+}
+
 std::vector<campo_descritto> campi_rallentamento(const rallentamento& r) {
   std::vector<campo_descritto> v = {{"velocita", r.velocita, "km/h"}};
   if (r.fine) v.push_back({"lunghezza", std::int64_t{*r.fine - r.inizio} * metri_cella, "m"});

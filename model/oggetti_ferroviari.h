@@ -180,6 +180,12 @@ std::vector<const record_posato*> scritti_tra(const modello& m, std::int64_t da,
 // "cella 251 (12550–12600 m)".
 std::string cella_e_metri(std::int64_t cella);
 
+// The first cell past the route's end in a grid of `celle` cells: from the
+// route's length in metres when the table is known, otherwise from the grid's
+// size and its margin of 7000 m.
+std::int64_t prima_cella_oltre_il_percorso(std::size_t celle,
+                                           std::optional<std::int32_t> lunghezza);
+
 // A slowdown's values: velocita (km/h), lunghezza (m, only with an end),
 // f_tt, d_v, avviso (1 with a warning point, 0 without), preavvisi (how many).
 std::vector<campo_descritto> campi_rallentamento(const rallentamento& r);
