@@ -39,9 +39,12 @@ struct file_letto {
 };
 
 // Reads a file of any of the three kinds, recognised by its layout: the
-// name only decides between layouts that the bytes all follow. Bytes that
-// follow none are refused with what the named kind (or each kind, for a
-// name that suggests none) found wrong.
+// name only decides between layouts that the bytes all follow. A file that
+// is plainly no compacted file (empty, a source, a driver document, the
+// route page, any text) is refused with one line that says what it is and
+// what to run; bytes that follow no layout, with what the named kind found
+// wrong, or for a name that suggests none, that it is no compacted file.
+// `nome` is the path as given: a source is told with its directory.
 file_letto leggi_file_compattato(std::string_view nome, std::string_view byte);
 
 // Files of one build must agree on the route's length: a grid or a track

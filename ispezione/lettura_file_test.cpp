@@ -62,13 +62,60 @@ TEST(LetturaFile, KindIsRecognisedByLayout) {
   } catch (const file_non_valido& e) {
     EXPECT_TRUE(std::string(e.what()).starts_with("byte ")) << e.what();
   }
-  try {
-    leggi_file_compattato("X.bin", std::string("\x09\x00\x01", 3));
-    ADD_FAILURE();
-  } catch (const file_non_valido& e) {
-    const std::string t = e.what();
-    for (const char* g : {"come tabella, byte 0", "come tracciato, byte 0", "come griglia, byte 0"})
-      EXPECT_NE(t.find(g), std::string::npos) << t;
+}
+
+// What is plainly no compacted file is told in one line: what it is, and
+// what to run. A damaged compacted file, by its name, keeps the offset.
+TEST(LetturaFile, WhatIsNoCompactedFileSaysWhatItIsAndWhatToRun) {
+  const std::string che_cosa =
+      "mostra legge i file compattati che scrive compattatore compatta (LINEA_TRENO.dat, "
+      "LINEA_TRENO.sim, LINEA_linea.dat)";
+  const struct {
+    std::string nome;
+    std::string byte;
+    std::string motivo;
+  } casi[] = {
+      {"dir/Valle_linea.txt", "[generale]\r\nlunghezza percorso,    28000\r\n",
+       "e' la sorgente della linea Valle, non un file compattato: compattatore controlla dir "
+       "Valle TRENO la verifica, compattatore compatta dir Valle TRENO ne scrive i file "
+       "compattati, che mostra legge; compattatore spiega dir Valle TRENO --riga "
+       "Valle_linea.txt:N ne spiega una riga"},
+      {"Valle_2417-.txt", ".\r\n[generale]\r\nsabbia,    200\r\n",
+       "e' la sorgente del treno 2417 sulla linea Valle, non un file compattato: compattatore "
+       "controlla . Valle 2417 la verifica, compattatore compatta . Valle 2417 ne scrive i file "
+       "compattati, che mostra legge; compattatore spiega . Valle 2417 --riga Valle_2417-.txt:N "
+       "ne spiega una riga"},
+      // A source by what it holds, whatever its name.
+      {"copia.dat", "[generale]\r\nlunghezza percorso,    28000\r\n",
+       "e' la sorgente di uno scenario, non un file compattato: compattatore controlla . LINEA "
+       "TRENO la verifica, compattatore compatta . LINEA TRENO ne scrive i file compattati, che "
+       "mostra legge; compattatore spiega . LINEA TRENO --riga copia.dat:N ne spiega una riga"},
+      {"Valle_2417.dat", "", "e' vuoto: " + che_cosa},
+      {"Valle_2417.html", "<!DOCTYPE html>\n<html>",
+       "e' la pagina di compattatore disegna: si apre in un browser; " + che_cosa},
+      {"Valle_2417_scheda_treno.txt", " ___\r\n|   |\r\n",
+       "e' un documento per il macchinista, un testo da leggere cosi' com'e': " + che_cosa},
+      {"appunti.txt", "curve da rifare\n",
+       "e' un file di testo, non un file compattato: " + che_cosa},
+      {"Valle_linea.txt", std::string("\xFF\xFE[\0g\0", 6),
+       "e' un testo in UTF-16, non un file compattato (le sorgenti vanno salvate in "
+       "Windows-1252): " +
+           che_cosa},
+      {"foto.dat", std::string("\x89PNG\r\n\x1A\n", 8) + std::string(22, '\0'),
+       "e' un'immagine PNG, non un file compattato: " + che_cosa},
+      {"X.bin", std::string("\x09\x00\x01", 3),
+       "non e' un file compattato (non segue il formato ne' della griglia, ne' della tabella, ne' "
+       "del tracciato): " +
+           che_cosa},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    try {
+      leggi_file_compattato(c.nome, c.byte);
+      ADD_FAILURE();
+    } catch (const file_non_valido& e) {
+      EXPECT_EQ(e.what(), c.motivo);
+    }
   }
 }
 

@@ -78,6 +78,27 @@ bool nome_da_celle(std::string_view nome) {
   return finisce_con(nome, fine_celle);
 }
 
+nome_riconosciuto riconosci_nome(std::string_view nome) {
+  // LINEA_TRENO before an ending: the train is what follows the last "_".
+  const auto linea_e_treno = [](std::string_view base, genere_nome g) {
+    const std::size_t trattino = base.rfind('_');
+    if (trattino == std::string_view::npos) return nome_riconosciuto{g, std::string(base), ""};
+    return nome_riconosciuto{g, std::string(base.substr(0, trattino)),
+                             std::string(base.substr(trattino + 1))};
+  };
+  const auto senza = [&](std::string_view fine) {
+    return nome.substr(0, nome.size() - fine.size());
+  };
+  if (finisce_con(nome, "_linea.txt"))
+    return {genere_nome::sorgente_linea, std::string(senza("_linea.txt")), ""};
+  if (finisce_con(nome, "-.txt"))
+    return linea_e_treno(senza("-.txt"), genere_nome::sorgente_servizio);
+  for (const std::string_view fine : {"_note.txt", "_rallentamenti.txt", "_scheda_treno.txt"})
+    if (finisce_con(nome, fine)) return linea_e_treno(senza(fine), genere_nome::documento);
+  if (finisce_con(nome, ".html")) return linea_e_treno(senza(".html"), genere_nome::pagina);
+  return {};
+}
+
 bool treno_come_tracciato(const std::string& treno) {
   return uguale_senza_maiuscole(treno, "linea");
 }

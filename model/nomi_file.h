@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace compattatore {
 
@@ -30,6 +31,19 @@ std::string nome_pagina(const std::string& linea, const std::string& treno);
 bool nome_da_tracciato(std::string_view nome);
 bool nome_da_tabella(std::string_view nome);
 bool nome_da_celle(std::string_view nome);
+
+// What a file's name says it is among a scenario's files, and the route
+// name and the train number it holds: the line source LINEA_linea.txt, the
+// service source LINEA_TRENO-.txt, a driver document (LINEA_TRENO_note.txt,
+// _rallentamenti.txt, _scheda_treno.txt), the route page (.html); compared
+// without regard to case. `nome` is a file's name, without its directory.
+enum class genere_nome { sorgente_linea, sorgente_servizio, documento, pagina, altro };
+struct nome_riconosciuto {
+  genere_nome genere = genere_nome::altro;
+  std::string linea;  // empty where the name does not give it
+  std::string treno;
+};
+nome_riconosciuto riconosci_nome(std::string_view nome);
 
 // Whether a train number would give the cell grid the track file's name
 // (`<linea>_linea.dat`); compared without regard to case, as Windows names are.

@@ -191,6 +191,15 @@ TEST_F(Ispezione, ExitStatusesAndRefusals) {
       // Two files: each under its name.
       {{"mostra", tabella, (dir() / griglia).string()}, 0, "file ", ""},
       {{"mostra", "manca.dat"}, 2, "", "compattatore: Errore sul file manca.dat"},
+      // A source given to mostra: what it is and what to run, in one line.
+      {{"mostra", "Quarve_Lentra_linea.txt"},
+       1,
+       "",
+       "Quarve_Lentra_linea.txt: e' la sorgente della linea Quarve_Lentra, non un file "
+       "compattato: compattatore controlla . Quarve_Lentra TRENO la verifica, compattatore "
+       "compatta . Quarve_Lentra TRENO ne scrive i file compattati, che mostra legge; "
+       "compattatore spiega . Quarve_Lentra TRENO --riga Quarve_Lentra_linea.txt:N ne spiega "
+       "una riga\n"},
       {{"mostra", griglia, "--celle", "10-2"}, 2, "", "compattatore mostra: --celle"},
       {{"confronta", ".", ".", "Quarve_Lentra", "58213"}, 0, "", ""},
       {{"confronta", griglia, modificata.string()},
