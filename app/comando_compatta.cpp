@@ -7,12 +7,12 @@
 #include <memory>
 
 #include "app/comandi.h"
-#include "app/fonte_disco.h"
 #include "app/messaggi.h"
 #include "app/piattaforma.h"
 #include "model/nomi_file.h"
 #include "output/compattazione.h"
 #include "output/immagini.h"
+#include "sources/fonte_disco.h"
 
 namespace compattatore {
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "app/comandi.h"
-#include "app/fonte_disco.h"
 #include "app/messaggi.h"
 #include "app/piattaforma.h"
 #include "disegno/pagina.h"
 #include "model/descrizione_campi.h"
 #include "model/nomi_file.h"
 #include "output/compattazione.h"
+#include "sources/fonte_disco.h"
 
 namespace compattatore {
 

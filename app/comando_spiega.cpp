@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "app/comandi.h"
-#include "app/fonte_disco.h"
 #include "app/messaggi.h"
 #include "app/piattaforma.h"
 #include "output/compattazione.h"
+#include "sources/fonte_disco.h"
 #include "spiegazione/spiegazione.h"
 
 namespace compattatore {

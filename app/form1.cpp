@@ -1,10 +1,10 @@
 #include "app/form1.h"
 
-#include "app/fonte_disco.h"
 #include "app/messaggi.h"
 #include "app/piattaforma.h"
 #include "app/testi_incorporati.h"
 #include "output/compattazione.h"
+#include "sources/fonte_disco.h"
 
 namespace compattatore {
 
