@@ -68,9 +68,9 @@ void argomenti_scenario(CLI::App& comando, scenario_autore& s);
 // be "linea", or the grid would take the track's name.
 void richiedi_scenario(const scenario_autore& s);
 
-// Tells the author that the command waits for another run writing in
-// `cartella`, for piattaforma::lucchetto_cartella.
-std::function<void()> avviso_attesa(const std::string& cartella);
+// The notice that the command waits for another run writing in `cartella`,
+// for piattaforma::lucchetto_cartella.
+std::function<void()> annuncio_attesa(const std::string& cartella);
 
 // The subcommand `nome` with Italian help: one line of description in the
 // list of commands, `dettagli` at the end of its own help. Unknown arguments

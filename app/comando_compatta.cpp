@@ -40,7 +40,7 @@ int compatta_sorgenti(const opzioni_compatta& o) {
   m.numero_treno = o.scenario.treno;
   // From the reading of the sources to the last replacement.
   const piattaforma::lucchetto_cartella lucchetto(o.scenario.directory,
-                                                  avviso_attesa(o.scenario.directory));
+                                                  annuncio_attesa(o.scenario.directory));
   fonte_disco fonte(o.scenario.directory, o.scenario.linea, o.scenario.treno, /*consuma=*/false);
   registro_tempi tempi;
   const risultato_compattazione r =

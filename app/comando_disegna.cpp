@@ -65,7 +65,7 @@ int disegna(const opzioni_disegna& opzioni) {
   richiedi_uscita_libera(o, uscita);
 
   // From the reading of the sources to the page's replacement, as compatta.
-  const piattaforma::lucchetto_cartella lucchetto(o.directory, avviso_attesa(o.directory));
+  const piattaforma::lucchetto_cartella lucchetto(o.directory, annuncio_attesa(o.directory));
   modello m;
   m.nome_linea = o.linea;
   m.numero_treno = o.treno;

@@ -168,7 +168,7 @@ void scrivi_risultato(const std::string& testo) {
     throw piattaforma::errore_file("standard output", "impossibile scrivere");
 }
 
-std::function<void()> avviso_attesa(const std::string& cartella) {
+std::function<void()> annuncio_attesa(const std::string& cartella) {
   return [cartella] {
     piattaforma::scrivi_errore(std::string(nome_programma) +
                                ": un'altra esecuzione sta scrivendo in " + cartella +
