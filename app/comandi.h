@@ -90,11 +90,6 @@ void argomento(CLI::App& comando, const std::string& nome, std::string& valore,
 // output cannot be written.
 int riga_finale(const modello& m, const std::string& scritto);
 
-// Without the track, a track file left by an earlier compaction must still
-// fit this route: a route length changed since would leave it beside a grid
-// of another length. Warns in the model when it does not.
-void avvisa_tracciato_rimasto(modello& m, const std::string& directory, const std::string& linea);
-
 void aggiungi_esporta(CLI::App& app, azione_comando& scelta);
 void aggiungi_compatta(CLI::App& app, azione_comando& scelta);
 void aggiungi_controlla(CLI::App& app, azione_comando& scelta);

@@ -11,7 +11,6 @@
 #include "app/piattaforma.h"
 #include "model/nomi_file.h"
 #include "output/compattazione.h"
-#include "output/immagini.h"
 #include "sources/fonte_disco.h"
 
 namespace compattatore {
@@ -46,8 +45,11 @@ int compatta_sorgenti(const opzioni_compatta& o) {
   const risultato_compattazione r =
       compatta(m, fonte, o.senza_tracciato ? 0 : 1, o.tempi ? &tempi : nullptr);
   if (o.tempi) stampa_tempi(tempi);
-  if (o.senza_tracciato && r.errore == 0)
-    avvisa_tracciato_rimasto(m, o.scenario.directory, o.scenario.linea);
+  if (o.senza_tracciato && r.errore == 0) {
+    const std::string file =
+        piattaforma::percorso(o.scenario.directory, nome_file_tracciato(o.scenario.linea));
+    avvisa_tracciato_rimasto(m, file, piattaforma::dimensione_file(file));
+  }
   piattaforma::scrivi_errore(testo_avvisi(m));
   if (r.errore != 0) {
     piattaforma::scrivi_errore(testo_errore(m, /*per_autore=*/true) + "\n");

@@ -5,6 +5,7 @@
 
 #include "app/comandi.h"
 #include "app/messaggi.h"
+#include "app/piattaforma.h"
 #include "model/nomi_file.h"
 #include "output/compattazione.h"
 #include "sources/fonte_disco.h"
@@ -25,8 +26,11 @@ int controlla_sorgenti(const opzioni_controlla& o) {
   m.numero_treno = o.scenario.treno;
   fonte_disco fonte(o.scenario.directory, o.scenario.linea, o.scenario.treno, /*consuma=*/false);
   controlla(m, fonte, o.senza_tracciato ? 0 : 1);
-  if (o.senza_tracciato && m.interruzione.empty())
-    avvisa_tracciato_rimasto(m, o.scenario.directory, o.scenario.linea);
+  if (o.senza_tracciato && m.interruzione.empty()) {
+    const std::string file =
+        piattaforma::percorso(o.scenario.directory, nome_file_tracciato(o.scenario.linea));
+    avvisa_tracciato_rimasto(m, file, piattaforma::dimensione_file(file));
+  }
   const std::string elenco = elenco_controllo(m) + totali(m.numero_errori, m.numero_avvisi) + "\n";
   if (const int stato = scrivi_su_uscita(elenco); stato != stato_fatto) return stato;
   if (m.numero_errori > 0 || !m.interruzione.empty()) return stato_errore_scenario;
