@@ -41,19 +41,22 @@ std::vector<messaggio_pagina> messaggi(const modello& m) {
   std::vector<messaggio_pagina> r;
   per_ordine(
       m,
-      [&](const errore_registrato& e) {
-        r.push_back({"", 0, riga_errore(e), true});
-      },
-      [&](const avviso& a) {
-        r.push_back({a.file, a.riga, a.testo, false});
-      });
-  const std::uint64_t altri_errori = m.numero_errori - m.errori.size();
-  const std::uint64_t altri_avvisi = m.numero_avvisi - m.avvisi.size();
-  if (altri_errori + altri_avvisi > 0)
-    r.push_back(
-        {"", 0, "altri " + totali(altri_errori, altri_avvisi) + " non elencati", altri_errori > 0});
-  if (!m.interruzione.empty())
-    r.push_back({"", 0, "la verifica si ferma qui: " + m.interruzione, true});
+      {.per_errore =
+           [&](const errore_registrato& e) {
+             r.push_back({"", 0, riga_errore(e), true});
+           },
+       .per_avviso =
+           [&](const avviso& a) {
+             r.push_back({a.file, a.riga, a.testo, false});
+           },
+       .per_altri =
+           [&](std::uint64_t errori, std::uint64_t avvisi) {
+             r.push_back({"", 0, "altri " + totali(errori, avvisi) + " non elencati", errori > 0});
+           },
+       .per_interruzione =
+           [&](const std::string& motivo) {
+             r.push_back({"", 0, "la verifica si ferma qui: " + motivo, true});
+           }});
   return r;
 }
 

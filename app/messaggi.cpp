@@ -91,31 +91,33 @@ std::string testo_avvisi(const modello& m, std::size_t massimo) {
   return t;
 }
 
-namespace {}  // namespace
-
-void per_ordine(const modello& m, const std::function<void(const errore_registrato&)>& errore,
-                const std::function<void(const avviso&)>& avviso) {
+void per_ordine(const modello& m, const scrittura_elenco& scrivi) {
   std::size_t e = 0;
   std::size_t a = 0;
   while (e < m.errori.size() || a < m.avvisi.size()) {
     if (a == m.avvisi.size() || (e < m.errori.size() && m.errori[e].ordine < m.avvisi[a].ordine))
-      errore(m.errori[e++]);
+      scrivi.per_errore(m.errori[e++]);
     else
-      avviso(m.avvisi[a++]);
+      scrivi.per_avviso(m.avvisi[a++]);
   }
+  const std::uint64_t altri_errori = m.numero_errori - m.errori.size();
+  const std::uint64_t altri_avvisi = m.numero_avvisi - m.avvisi.size();
+  if (altri_errori + altri_avvisi > 0) scrivi.per_altri(altri_errori, altri_avvisi);
+  if (!m.interruzione.empty()) scrivi.per_interruzione(m.interruzione);
 }
 
 std::string elenco_controllo(const modello& m) {
   std::string t;
-  per_ordine(
-      m, [&](const errore_registrato& e) { t += riga_errore(e) + "\n"; },
-      [&](const avviso& a) { t += testo_avviso(a) + "\n"; });
-  const std::uint64_t altri_errori = m.numero_errori - m.errori.size();
-  const std::uint64_t altri_avvisi = m.numero_avvisi - m.avvisi.size();
-  if (altri_errori + altri_avvisi > 0)
-    t += "compattatore: altri " + totali(altri_errori, altri_avvisi) + " non mostrati\n";
-  if (!m.interruzione.empty())
-    t += "compattatore: la verifica si ferma qui: " + m.interruzione + "\n";
+  per_ordine(m, {.per_errore = [&](const errore_registrato& e) { t += riga_errore(e) + "\n"; },
+                 .per_avviso = [&](const avviso& a) { t += testo_avviso(a) + "\n"; },
+                 .per_altri =
+                     [&](std::uint64_t errori, std::uint64_t avvisi) {
+                       t += "compattatore: altri " + totali(errori, avvisi) + " non mostrati\n";
+                     },
+                 .per_interruzione =
+                     [&](const std::string& motivo) {
+                       t += "compattatore: la verifica si ferma qui: " + motivo + "\n";
+                     }});
   return t;
 }
 
