@@ -47,15 +47,7 @@ std::string dove(const errore_registrato& e, const scheda_errore& s) {
   return file_e_riga(e.luogo.file, e.luogo.riga) + cella_o_voce(e, s);
 }
 
-}  // namespace
-
-std::string riga_errore(const errore_registrato& e) {
-  const scheda_errore& s = scheda(e);
-  std::string t = file_e_riga(e.luogo.file, e.luogo.riga) + "errore " + std::to_string(e.codice);
-  if (e.posizione) t += ", posizione " + std::to_string(*e.posizione) + " m";
-  return t + ": " + cella_o_voce(e, s) + descrizione(e, s, true);
-}
-
+// What follows " Errore n. N".
 std::string dettagli_errore(const errore_registrato& e, bool per_autore) {
   const scheda_errore* s = &scheda(e);
   // The guards' message is the number alone; an author is also told where.
@@ -65,6 +57,15 @@ std::string dettagli_errore(const errore_registrato& e, bool per_autore) {
   testo += '\n';
   if (per_autore) testo += dove(e, *s);
   return testo + descrizione(e, *s, per_autore);
+}
+
+}  // namespace
+
+std::string riga_errore(const errore_registrato& e) {
+  const scheda_errore& s = scheda(e);
+  std::string t = file_e_riga(e.luogo.file, e.luogo.riga) + "errore " + std::to_string(e.codice);
+  if (e.posizione) t += ", posizione " + std::to_string(*e.posizione) + " m";
+  return t + ": " + cella_o_voce(e, s) + descrizione(e, s, true);
 }
 
 std::string testo_errore(const modello& m, bool per_autore) {

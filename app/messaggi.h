@@ -10,15 +10,12 @@
 
 namespace compattatore {
 
-// What follows " Errore n. N" for the error `e`: a line "Posizione: P m" for
-// the errors that carry a position, then a line that describes it. With
-// `per_autore` that line starts with where the error points, "FILE:LINE: ",
-// "cella N (P m): ", "cella 1: " or "voce 85: ", so that editors can jump
-// to it. In the fixed job a guard's message is its number alone.
-std::string dettagli_errore(const errore_registrato& e, bool per_autore);
-
 // The whole message for the run's first error: " Errore n. " and its number,
-// then its details.
+// then a line "Posizione: P m" for the errors that carry a position, then a
+// line that describes it. With `per_autore` that line starts with where the
+// error points, "FILE:LINE: ", "cella N (P m): ", "cella 1: " or "voce 85: ",
+// so that editors can jump to it. In the fixed job a guard's message is its
+// number alone.
 std::string testo_errore(const modello& m, bool per_autore = false);
 
 // An error as a listing of a check shows it, one line: "FILE:LINE: errore N,
