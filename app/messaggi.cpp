@@ -47,15 +47,7 @@ std::string dove(const errore_registrato& e, const scheda_errore& s) {
   return file_e_riga(e.luogo.file, e.luogo.riga) + cella_o_voce(e, s);
 }
 
-}  // namespace
-
-std::string riga_errore(const errore_registrato& e) {
-  const scheda_errore& s = scheda(e);
-  std::string t = file_e_riga(e.luogo.file, e.luogo.riga) + "errore " + std::to_string(e.codice);
-  if (e.posizione) t += ", posizione " + std::to_string(*e.posizione) + " m";
-  return t + ": " + cella_o_voce(e, s) + descrizione(e, s, true);
-}
-
+// What follows " Errore n. N".
 std::string dettagli_errore(const errore_registrato& e, bool per_autore) {
   const scheda_errore* s = &scheda(e);
   // The guards' message is the number alone; an author is also told where.
@@ -65,6 +57,15 @@ std::string dettagli_errore(const errore_registrato& e, bool per_autore) {
   testo += '\n';
   if (per_autore) testo += dove(e, *s);
   return testo + descrizione(e, *s, per_autore);
+}
+
+}  // namespace
+
+std::string riga_errore(const errore_registrato& e) {
+  const scheda_errore& s = scheda(e);
+  std::string t = file_e_riga(e.luogo.file, e.luogo.riga) + "errore " + std::to_string(e.codice);
+  if (e.posizione) t += ", posizione " + std::to_string(*e.posizione) + " m";
+  return t + ": " + cella_o_voce(e, s) + descrizione(e, s, true);
 }
 
 std::string testo_errore(const modello& m, bool per_autore) {
@@ -91,31 +92,33 @@ std::string testo_avvisi(const modello& m, std::size_t massimo) {
   return t;
 }
 
-namespace {}  // namespace
-
-void per_ordine(const modello& m, const std::function<void(const errore_registrato&)>& errore,
-                const std::function<void(const avviso&)>& avviso) {
+void per_ordine(const modello& m, const scrittura_elenco& scrivi) {
   std::size_t e = 0;
   std::size_t a = 0;
   while (e < m.errori.size() || a < m.avvisi.size()) {
     if (a == m.avvisi.size() || (e < m.errori.size() && m.errori[e].ordine < m.avvisi[a].ordine))
-      errore(m.errori[e++]);
+      scrivi.per_errore(m.errori[e++]);
     else
-      avviso(m.avvisi[a++]);
+      scrivi.per_avviso(m.avvisi[a++]);
   }
+  const std::uint64_t altri_errori = m.numero_errori - m.errori.size();
+  const std::uint64_t altri_avvisi = m.numero_avvisi - m.avvisi.size();
+  if (altri_errori + altri_avvisi > 0) scrivi.per_altri(altri_errori, altri_avvisi);
+  if (!m.interruzione.empty()) scrivi.per_interruzione(m.interruzione);
 }
 
 std::string elenco_controllo(const modello& m) {
   std::string t;
-  per_ordine(
-      m, [&](const errore_registrato& e) { t += riga_errore(e) + "\n"; },
-      [&](const avviso& a) { t += testo_avviso(a) + "\n"; });
-  const std::uint64_t altri_errori = m.numero_errori - m.errori.size();
-  const std::uint64_t altri_avvisi = m.numero_avvisi - m.avvisi.size();
-  if (altri_errori + altri_avvisi > 0)
-    t += "compattatore: altri " + totali(altri_errori, altri_avvisi) + " non mostrati\n";
-  if (!m.interruzione.empty())
-    t += "compattatore: la verifica si ferma qui: " + m.interruzione + "\n";
+  per_ordine(m, {.per_errore = [&](const errore_registrato& e) { t += riga_errore(e) + "\n"; },
+                 .per_avviso = [&](const avviso& a) { t += testo_avviso(a) + "\n"; },
+                 .per_altri =
+                     [&](std::uint64_t errori, std::uint64_t avvisi) {
+                       t += "compattatore: altri " + totali(errori, avvisi) + " non mostrati\n";
+                     },
+                 .per_interruzione =
+                     [&](const std::string& motivo) {
+                       t += "compattatore: la verifica si ferma qui: " + motivo + "\n";
+                     }});
   return t;
 }
 

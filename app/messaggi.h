@@ -10,15 +10,12 @@
 
 namespace compattatore {
 
-// What follows " Errore n. N" for the error `e`: a line "Posizione: P m" for
-// the errors that carry a position, then a line that describes it. With
-// `per_autore` that line starts with where the error points, "FILE:LINE: ",
-// "cella N (P m): ", "cella 1: " or "voce 85: ", so that editors can jump
-// to it. In the fixed job a guard's message is its number alone.
-std::string dettagli_errore(const errore_registrato& e, bool per_autore);
-
 // The whole message for the run's first error: " Errore n. " and its number,
-// then its details.
+// then a line "Posizione: P m" for the errors that carry a position, then a
+// line that describes it. With `per_autore` that line starts with where the
+// error points, "FILE:LINE: ", "cella N (P m): ", "cella 1: " or "voce 85: ",
+// so that editors can jump to it. In the fixed job a guard's message is its
+// number alone.
 std::string testo_errore(const modello& m, bool per_autore = false);
 
 // An error as a listing of a check shows it, one line: "FILE:LINE: errore N,
@@ -38,14 +35,24 @@ inline constexpr std::size_t avvisi_mostrati = 50;
 // unshown; empty when there is none.
 std::string testo_avvisi(const modello& m, std::size_t massimo = avvisi_mostrati);
 
-// The errors and the warnings the record kept, in the order found.
-void per_ordine(const modello& m, const std::function<void(const errore_registrato&)>& errore,
-                const std::function<void(const avviso&)>& avviso);
+// How a listing words each of its entries.
+struct scrittura_elenco {
+  std::function<void(const errore_registrato&)> per_errore;
+  std::function<void(const avviso&)> per_avviso;
+  // Those beyond what the record kept, only counted; called only when any.
+  std::function<void(std::uint64_t errori, std::uint64_t avvisi)> per_altri;
+  // Why a check had to stop; called only when it did.
+  std::function<void(const std::string& motivo)> per_interruzione;
+};
 
-// Everything a check found, in the order found (the line source, the service
-// source, the marking pass, the check codes): one line per error and per
-// warning, a line for those beyond what the record kept, and for a check that
-// had to stop, a line that says why.
+// Everything a run found, in the order found (the line source, the service
+// source, the marking pass, the check codes): each error and warning the
+// record kept, then those beyond it, then why a check stopped.
+void per_ordine(const modello& m, const scrittura_elenco& scrivi);
+
+// The same as controlla lists it: one line per error and per warning, a line
+// for those beyond what the record kept, and for a check that had to stop, a
+// line that says why.
 std::string elenco_controllo(const modello& m);
 
 // "3 errori, 2 avvisi".

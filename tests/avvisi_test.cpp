@@ -24,9 +24,9 @@ const std::string& servizio_incorporato = prove::servizio_incorporato();
 using prove::con;
 using prove::righe_uscita;
 
-// A directory with an author's two sources.
-struct scenario_autore : prove::scenario_in_cartella {
-  scenario_autore(const std::string& linea, const std::string& servizio)
+// Valbruna/2417 in a fresh directory, with the two sources given.
+struct scenario_valbruna : prove::scenario_in_cartella {
+  scenario_valbruna(const std::string& linea, const std::string& servizio)
       : scenario_in_cartella("autore", "Valbruna", "2417") {
     scrivi(linea, servizio);
   }
@@ -50,7 +50,7 @@ std::string utf16(const std::string& testo) {
 TEST(ErroriAutore, EachSilentLossIsWarnedAtItsLine) {
   // The compacted files of the untouched sources, for the mistakes that the
   // reader reads alike.
-  const scenario_autore pulito(linea_incorporata, servizio_incorporato);
+  const scenario_valbruna pulito(linea_incorporata, servizio_incorporato);
   ASSERT_EQ(pulito.compatta().stato, 0);
   const auto attesi = pulito.compattati();
 
@@ -151,7 +151,7 @@ TEST(ErroriAutore, EachSilentLossIsWarnedAtItsLine) {
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
-    const scenario_autore s(c.linea, c.servizio);
+    const scenario_valbruna s(c.linea, c.servizio);
     const auto e = s.compatta();
     EXPECT_EQ(e.stato, 0) << e.errori;
     std::string dove = s.file(c.file) + ":";
@@ -165,7 +165,7 @@ TEST(ErroriAutore, EachSilentLossIsWarnedAtItsLine) {
     }
 
     // With --rigoroso the same mistake writes nothing.
-    const scenario_autore r(c.linea, c.servizio);
+    const scenario_valbruna r(c.linea, c.servizio);
     const auto f = r.compatta({"--rigoroso"});
     EXPECT_EQ(f.stato, 1) << f.errori;
     EXPECT_TRUE(r.compattati().empty());
@@ -176,8 +176,8 @@ TEST(ErroriAutore, EachSilentLossIsWarnedAtItsLine) {
 TEST(ErroriAutore, WarningsBeyondFiftyAreCounted) {
   std::string parole;
   for (int i = 0; i < 60; ++i) parole += "parola" + std::to_string(i) + "\r\n";
-  const scenario_autore s(linea_incorporata,
-                          con(servizio_incorporato, "[fine]", parole + "[fine]"));
+  const scenario_valbruna s(linea_incorporata,
+                            con(servizio_incorporato, "[fine]", parole + "[fine]"));
   const auto e = s.compatta();
   EXPECT_EQ(e.stato, 0);
   const auto r = righe_uscita(e.errori);
@@ -186,7 +186,7 @@ TEST(ErroriAutore, WarningsBeyondFiftyAreCounted) {
 }
 
 TEST(ErroriAutore, WithoutTheTrackAnOldTrackOfAnotherLengthIsWarnedAbout) {
-  const scenario_autore s(linea_incorporata, servizio_incorporato);
+  const scenario_valbruna s(linea_incorporata, servizio_incorporato);
   ASSERT_EQ(s.compatta().stato, 0);
   prove::scrivi_tutto(
       s.dir() / "Valbruna_linea.txt",
@@ -201,7 +201,7 @@ TEST(ErroriAutore, WithoutTheTrackAnOldTrackOfAnotherLengthIsWarnedAbout) {
   // two metres, which the plotting then fills.
   for (const std::string& linea : {linea_incorporata, con(linea_incorporata, "[pendenze]",
                                                           "curvad1, 106000, 7000\r\n[pendenze]")}) {
-    const scenario_autore t(linea, servizio_incorporato);
+    const scenario_valbruna t(linea, servizio_incorporato);
     ASSERT_EQ(t.compatta().stato, 0);
     EXPECT_EQ(t.compatta({"--senza-tracciato"}).errori, "");
   }
@@ -272,7 +272,7 @@ TEST(ErroriAutore, ErrorsNameTheOtherPartyAndTheRecord) {
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.nome);
-    const scenario_autore s(c.linea, c.servizio);
+    const scenario_valbruna s(c.linea, c.servizio);
     const auto e = s.compatta();
     EXPECT_EQ(e.stato, 1);
     std::string atteso = c.ultima_riga;
@@ -287,7 +287,7 @@ TEST(ErroriAutore, ErrorsNameTheOtherPartyAndTheRecord) {
 }
 
 TEST(ErroriAutore, ASuccessSaysWhatWentIn) {
-  const scenario_autore s(linea_incorporata, servizio_incorporato);
+  const scenario_valbruna s(linea_incorporata, servizio_incorporato);
   const auto e = s.compatta();
   EXPECT_EQ(e.stato, 0);
   EXPECT_EQ(e.errori, "");
