@@ -45,13 +45,12 @@ std::vector<messaggio_pagina> messaggi(const modello& m) {
         r.push_back({"", 0, riga_errore(e), true});
       },
       [&](const avviso& a) {
-        r.push_back({a.file, a.riga, a.testo, false});
+        r.push_back({a.file, a.riga, a.errore ? "errore: " + a.testo : a.testo, a.errore});
       });
-  const std::uint64_t altri_errori = m.numero_errori - m.errori.size();
-  const std::uint64_t altri_avvisi = m.numero_avvisi - m.avvisi.size();
-  if (altri_errori + altri_avvisi > 0)
+  const non_elencati altri = oltre_l_elenco(m);
+  if (altri.errori + altri.avvisi > 0)
     r.push_back(
-        {"", 0, "altri " + totali(altri_errori, altri_avvisi) + " non elencati", altri_errori > 0});
+        {"", 0, "altri " + totali(altri.errori, altri.avvisi) + " non elencati", altri.errori > 0});
   if (!m.interruzione.empty())
     r.push_back({"", 0, "la verifica si ferma qui: " + m.interruzione, true});
   return r;
@@ -73,7 +72,10 @@ int disegna(const opzioni_disegna& opzioni) {
   const risultato_compattazione r = compatta(m, fonte, /*j=*/1);
   // On standard error what compatta would say.
   piattaforma::scrivi_errore(testo_avvisi(m));
-  if (r.errore != 0) piattaforma::scrivi_errore(testo_errore(m, /*per_autore=*/true) + "\n");
+  if (r.errore != 0)
+    piattaforma::scrivi_errore(testo_errore(m, /*per_autore=*/true) + "\n");
+  else if (m.numero_errori_autore > 0)
+    piattaforma::scrivi_errore(testo_errori_autore(m));
 
   // With an error, the page shows what a check reads: every record but the
   // refused ones, and everything it found wrong.
@@ -90,7 +92,7 @@ int disegna(const opzioni_disegna& opzioni) {
     return origini_in_parole(disegnato, cella);
   };
   piattaforma::sostituisci_file(uscita, pagina_percorso(disegnato, contenuto));
-  if (r.errore != 0) return stato_errore_scenario;
+  if (r.errore != 0 || m.numero_errori_autore > 0) return stato_errore_scenario;
   if (opzioni.silenzioso) return stato_fatto;
   return riga_finale(m, "scritta " + (opzioni.uscita.empty() ? pagina : opzioni.uscita));
 }

@@ -74,16 +74,17 @@ std::string testo_errore(const modello& m, bool per_autore) {
 }
 
 std::string testo_avviso(const avviso& a) {
-  return file_e_riga(a.file, a.riga) + "attenzione: " + a.testo;
+  return file_e_riga(a.file, a.riga) + (a.errore ? "errore: " : "attenzione: ") + a.testo;
 }
 
 std::string testo_avvisi(const modello& m, std::size_t massimo) {
   std::string t;
   std::size_t mostrati = 0;
   for (const avviso& a : m.avvisi) {
-    if (mostrati == massimo) break;
+    // An author's error is always shown: it is why nothing is written.
+    if (!a.errore && mostrati == massimo) continue;
     t += testo_avviso(a) + "\n";
-    ++mostrati;
+    mostrati += !a.errore;
   }
   if (m.numero_avvisi > mostrati)
     t += "compattatore: altri " + std::to_string(m.numero_avvisi - mostrati) +
@@ -91,7 +92,11 @@ std::string testo_avvisi(const modello& m, std::size_t massimo) {
   return t;
 }
 
-namespace {}  // namespace
+std::string testo_errori_autore(const modello& m) {
+  return "compattatore: " +
+         quanti(static_cast<std::int64_t>(m.numero_errori_autore), "errore", "errori") +
+         " nelle sorgenti: nessun file scritto\n";
+}
 
 void per_ordine(const modello& m, const std::function<void(const errore_registrato&)>& errore,
                 const std::function<void(const avviso&)>& avviso) {
@@ -110,13 +115,19 @@ std::string elenco_controllo(const modello& m) {
   per_ordine(
       m, [&](const errore_registrato& e) { t += riga_errore(e) + "\n"; },
       [&](const avviso& a) { t += testo_avviso(a) + "\n"; });
-  const std::uint64_t altri_errori = m.numero_errori - m.errori.size();
-  const std::uint64_t altri_avvisi = m.numero_avvisi - m.avvisi.size();
-  if (altri_errori + altri_avvisi > 0)
-    t += "compattatore: altri " + totali(altri_errori, altri_avvisi) + " non mostrati\n";
+  const non_elencati altri = oltre_l_elenco(m);
+  if (altri.errori + altri.avvisi > 0)
+    t += "compattatore: altri " + totali(altri.errori, altri.avvisi) + " non mostrati\n";
   if (!m.interruzione.empty())
     t += "compattatore: la verifica si ferma qui: " + m.interruzione + "\n";
   return t;
+}
+
+non_elencati oltre_l_elenco(const modello& m) {
+  std::uint64_t errori_autore = 0;
+  for (const avviso& a : m.avvisi) errori_autore += a.errore;
+  return {m.numero_errori - m.errori.size() + m.numero_errori_autore - errori_autore,
+          m.numero_avvisi - (m.avvisi.size() - errori_autore)};
 }
 
 std::string totali(std::uint64_t errori, std::uint64_t avvisi) {
