@@ -82,6 +82,7 @@ bool lettura::apri(sorgente s) {
   riga_senza_avvisi_ = 0;
   riga_ultimo_record_ = 0;
   riga_commento_ = 0;
+  nel_preambolo_.clear();
   if (!fonte_.esiste(s)) return false;
   testo_ = fonte_.leggi(s);
   voci_.emplace(testo_);
@@ -352,6 +353,20 @@ bool lettura::parola_fraintesa(const parte& p) {
   return true;
 }
 
+void lettura::nota_nel_preambolo(const parte& p) {
+  if (record_di(parola_, p) == nullptr || !voci_->segue_un_numero()) return;
+  if (!nel_preambolo_.empty() && nel_preambolo_.back().first == riga_parola_) return;
+  nel_preambolo_.emplace_back(riga_parola_, leggibile(senza_spazi(parola_)));
+}
+
+void lettura::dopo_il_preambolo() {
+  for (const auto& [riga, parola] : nel_preambolo_)
+    errore_autore(riga, "\"" + parola +
+                            "\" sta prima di [generale], dove tutto e' ignorato: il record non "
+                            "viene letto (spostatelo dopo [generale])");
+  nel_preambolo_.clear();
+}
+
 // Every record whose words the keyword item holds, in table order; an item
 // may pass several tests and then reads the fields of each.
 lettura::esito lettura::applica(const parte& p) {
@@ -433,6 +448,10 @@ void lettura::dopo_il_record(const regola& r, const parte& p) {
     else
       avvisa(inizio + "? Quella riga non viene letta come record a se'");
   }
+  if (const auto resto = voci_->prendi_resto_dopo_virgolette())
+    avvisa("\"" + *resto +
+           "\", dopo le virgolette chiuse, non fa parte del testo e viene ignorato (mettetelo "
+           "dentro le virgolette)");
   // Its line is done; items left on it are the record's, not records.
   ultimo_record_ = r.nome;
   riga_ultimo_record_ = voci_->riga_ultima_voce();

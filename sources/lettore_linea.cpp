@@ -89,20 +89,6 @@ lettura::esito lettura::leggi_linea() {
     return esito::termina;
   }
 
-  // Preamble: the last item of the file is not looked at.
-  for (;;) {
-    if (!voci_->fine()) leggi_parola();
-    if (voci_->fine()) {
-      luogo_errore l = luogo(std::string(voci_->causa_del_file()));
-      l.riga = 0;
-      m_.registra_errore(errore_manca_generale, std::nullopt, std::move(l));
-      chiudi(sorgente::linea);
-      if (prosegui_) interrompi("senza [generale] il file della linea non si puo' leggere");
-      return esito::termina;
-    }
-    if (contiene_nc(parola_, "[generale]")) break;
-  }
-
   // Words written in capitals are not these records: "progressiva", "uno",
   // "due", "tre", "sfondo", "ripetizione" and "segnali" keep their case.
   static constexpr regola regole_generale[] = {
@@ -127,6 +113,24 @@ lettura::esito lettura::leggi_linea() {
       {"cartello_indicatore", "indicat", "cartello", false, &lettura::cartello},
   };
   const parte generale{regole_generale, intestazioni_dati, regole_dati};
+
+  // Preamble: the last item of the file is not looked at.
+  for (;;) {
+    if (!voci_->fine()) leggi_parola();
+    if (voci_->fine()) {
+      luogo_errore l = luogo(std::string(voci_->causa_del_file()));
+      l.riga = 0;
+      m_.registra_errore(errore_manca_generale, std::nullopt, std::move(l));
+      chiudi(sorgente::linea);
+      if (prosegui_) interrompi("senza [generale] il file della linea non si puo' leggere");
+      return esito::termina;
+    }
+    if (contiene_nc(parola_, "[generale]")) break;
+    nota_nel_preambolo(generale);
+    nota_nel_preambolo({regole_dati, {}, {}});
+  }
+  dopo_il_preambolo();
+
   bool chiusa = false;
   while (prossima_parola(commenti_generale, false)) {
     if (fine_generale(parola_)) {

@@ -42,22 +42,6 @@ std::string orario_scritto(std::int64_t secondi) {
 void lettura::leggi_servizio() {
   if (!apri(sorgente::servizio)) throw fallimento_lettura("file mancante");
 
-  // Without a "[generale]" item the data loop ends at once.
-  bool generale = false;
-  while (!generale && !voci_->fine()) {
-    leggi_parola();
-    generale = contiene_nc(parola_, "[generale]");
-  }
-  // A file of which nothing is read is lost whole: the service would be
-  // compacted with no station, no signal and no speed.
-  if (!generale) {
-    std::string testo = testo_.empty()
-                            ? "il file del servizio e' vuoto: nessun suo dato viene letto"
-                            : "nessun \"[generale]\": nessun dato del file viene letto";
-    if (!testo_.empty() && !voci_->causa_del_file().empty())
-      testo += "; " + std::string(voci_->causa_del_file());
-    errore_autore(0, std::move(testo));
-  }
   stazione_ = 1;
 
   static constexpr regola regole[] = {
@@ -74,6 +58,25 @@ void lettura::leggi_servizio() {
       {"stazione", "stazione", "", false, &lettura::stazione},
   };
   const parte dati{regole, intestazioni, {}};
+
+  // Without a "[generale]" item the data loop ends at once.
+  bool generale = false;
+  while (!generale && !voci_->fine()) {
+    leggi_parola();
+    generale = contiene_nc(parola_, "[generale]");
+    if (!generale) nota_nel_preambolo(dati);
+  }
+  if (generale) dopo_il_preambolo();
+  // A file of which nothing is read is lost whole: the service would be
+  // compacted with no station, no signal and no speed.
+  if (!generale) {
+    std::string testo = testo_.empty()
+                            ? "il file del servizio e' vuoto: nessun suo dato viene letto"
+                            : "nessun \"[generale]\": nessun dato del file viene letto";
+    if (!testo_.empty() && !voci_->causa_del_file().empty())
+      testo += "; " + std::string(voci_->causa_del_file());
+    errore_autore(0, std::move(testo));
+  }
   bool finito = false;
   while (!finito && prossima_parola(commenti_dati, true)) {
     const esito e = applica(dati);

@@ -113,6 +113,10 @@ class lettura {
   // record is refused, with an author's error, and its line passed over;
   // otherwise the cause is kept for the warning of an unknown keyword.
   bool parola_fraintesa(const parte& p);
+  // Before [generale] everything is passed over: a keyword with its number
+  // there is a record lost, told once [generale] is found.
+  void nota_nel_preambolo(const parte& p);
+  void dopo_il_preambolo();
   void dopo_il_record(const regola& r, const parte& p);
   void parola_non_riconosciuta(const parte& p);
   // Whether `parola` is one of the headers, blanks and case aside.
@@ -245,6 +249,8 @@ class lettura {
   int limite_commenti_ = 0;
   // The cause of an unknown keyword, when the keyword item shows one.
   std::string causa_parola_;
+  // Records met before [generale]: their lines and keywords.
+  std::vector<std::pair<std::int32_t, std::string>> nel_preambolo_;
   // Where each record of one value was last read.
   std::vector<std::pair<std::string_view, std::int32_t>> righe_una_volta_;
 

@@ -198,6 +198,7 @@ std::int32_t lettore_voci::riga_di(std::size_t p) const {
 
 void lettore_voci::segna_inizio_record() {
   voce_altrove_.reset();
+  resto_dopo_virgolette_.reset();
   fine_riga_record_ = testo_.find('\n', pos_ == 0 ? 0 : pos_ - 1);
 }
 
@@ -325,6 +326,8 @@ void lettore_voci::leggi_testo(std::string& voce) {
     if (std::memchr(testo_.data() + da, '\n', a - da) != nullptr)
       virgolette_ = virgolette{riga_di(da), riga_di(a)};
     pos_ = fine_voce(a + 1);
+    const std::string_view resto = senza_spazi(testo_.substr(a + 1, pos_ - a - 1));
+    if (!resto.empty()) resto_dopo_virgolette_ = leggibile(resto);
   } else {
     pos_ = fine_voce(pos_);
     a = pos_;
@@ -335,6 +338,14 @@ void lettore_voci::leggi_testo(std::string& voce) {
                              " byte, oltre il massimo di 65535");
   voce.assign(testo_.data() + da, a - da);
   consuma_delimitatore();
+}
+
+bool lettore_voci::segue_un_numero() const {
+  if (pos_ == 0 || testo_[pos_ - 1] != ',') return false;
+  std::size_t p = pos_;
+  while (p < testo_.size() && spazio(testo_[p])) ++p;
+  if (p < testo_.size() && (testo_[p] == '-' || testo_[p] == '+')) ++p;
+  return p < testo_.size() && cifra(testo_[p]);
 }
 
 std::int64_t lettore_voci::leggi_numero(larghezza l, std::string_view campo) {

@@ -104,6 +104,14 @@ class lettore_voci {
   std::optional<virgolette> prendi_virgolette_su_piu_righe() {
     return std::exchange(virgolette_, std::nullopt);
   }
+  // What followed the closing quote of the last quoted text up to its
+  // delimiter, which is not part of the text. Taken once.
+  std::optional<std::string> prendi_resto_dopo_virgolette() {
+    return std::exchange(resto_dopo_virgolette_, std::nullopt);
+  }
+  // Whether the next item, on the line of the item just read, is a number:
+  // the item just read is then a keyword with its fields.
+  bool segue_un_numero() const;
 
  private:
   bool fine_riga(std::size_t p) const;
@@ -128,6 +136,7 @@ class lettore_voci {
   std::size_t inizio_ultima_voce_ = 0;
   std::optional<voce_altrove> voce_altrove_;
   std::optional<virgolette> virgolette_;
+  std::optional<std::string> resto_dopo_virgolette_;
   mutable std::size_t contato_fino_a_ = 0;
   mutable std::int32_t righe_contate_ = 0;
 };

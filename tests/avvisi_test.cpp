@@ -305,7 +305,15 @@ TEST(ErroriAutore, EachMistakeOfASmallScenarioIsToldAtItsLine) {
        T, 15,
        "abbattimento a 200 km/h nella cella 60, subito prima del segnale della cella 61 vicino "
        "all'avviso del rallentamento di "},
+      {"text after the closing quote", L, con(S, "0,55, 0, PRIMA", "0,55, 0, \"PRIMA\" bis"), T, 12,
+       "\"bis\", dopo le virgolette chiuse, non fa parte del testo e viene ignorato (mettetelo "
+       "dentro le virgolette)"},
       // A file or record lost.
+      {"a record before [generale]", L,
+       con(S, ".\r\n[generale]", "numero vetture, 11\r\n[generale]"), T, 1,
+       "\"numero vetture\" sta prima di [generale], dove tutto e' ignorato: il record non viene "
+       "letto (spostatelo dopo [generale])",
+       errore},
       {"service source without [generale]", L, con(S, "[generale]", "[generali]"), T, 0,
        "nessun \"[generale]\": nessun dato del file viene letto", errore},
       {"service source without [generale], in UTF-16 without its mark", L, utf16(S).substr(2), T, 0,
