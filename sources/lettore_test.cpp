@@ -1088,6 +1088,13 @@ TEST(Errori, ReadingFailuresSayWhatWasWrongAndTheLikelyCause) {
        "linea.txt:0",
        {"UTF-16"},
        {}},
+      {"empty line source",
+       "",
+       servizio_vuoto,
+       errore_manca_generale,
+       "linea.txt:0",
+       {"il file e' vuoto"},
+       {}},
       // Lines ended by CR alone: the file is one line, and the failure says why.
       {"CR alone",
        "[generale]\rlunghezza percorso, 1000\r[curve]\r[fine]\r",
