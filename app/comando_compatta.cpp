@@ -47,6 +47,10 @@ int compatta_sorgenti(const opzioni_compatta& o) {
     piattaforma::scrivi_errore(testo_errore(m, /*per_autore=*/true) + "\n");
     return stato_errore_scenario;
   }
+  if (m.numero_errori_autore > 0) {
+    piattaforma::scrivi_errore(testo_errori_autore(m));
+    return stato_errore_scenario;
+  }
   if (o.rigoroso && m.numero_avvisi > 0) {
     piattaforma::scrivi_errore("compattatore: " + std::to_string(m.numero_avvisi) +
                                (m.numero_avvisi == 1 ? " avviso" : " avvisi") +

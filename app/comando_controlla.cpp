@@ -22,9 +22,10 @@ int controlla_sorgenti(const opzioni_controlla& o) {
                                           .senza_tracciato = o.senza_tracciato,
                                           .verifica_tracciato_rimasto = true});
   const modello& m = letto.m;
-  const std::string elenco = elenco_controllo(m) + totali(m.numero_errori, m.numero_avvisi) + "\n";
+  const std::string elenco =
+      elenco_controllo(m) + totali(m.errori_in_tutto(), m.numero_avvisi) + "\n";
   if (const int stato = scrivi_su_uscita(elenco); stato != stato_fatto) return stato;
-  if (m.numero_errori > 0 || !m.interruzione.empty()) return stato_errore_scenario;
+  if (m.errori_in_tutto() > 0 || !m.interruzione.empty()) return stato_errore_scenario;
   if (o.rigoroso && m.numero_avvisi > 0) return stato_errore_scenario;
   return stato_fatto;
 }

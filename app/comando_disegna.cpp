@@ -47,7 +47,7 @@ std::vector<messaggio_pagina> messaggi(const modello& m) {
            },
        .per_avviso =
            [&](const avviso& a) {
-             r.push_back({a.file, a.riga, a.testo, false});
+             r.push_back({a.file, a.riga, a.errore ? "errore: " + a.testo : a.testo, a.errore});
            },
        .per_altri =
            [&](std::uint64_t errori, std::uint64_t avvisi) {
@@ -74,7 +74,10 @@ int disegna(const opzioni_disegna& opzioni) {
   const bool errore = letto.risultato.errore != 0;
   // On standard error what compatta would say.
   piattaforma::scrivi_errore(testo_avvisi(m));
-  if (errore) piattaforma::scrivi_errore(testo_errore(m, /*per_autore=*/true) + "\n");
+  if (errore)
+    piattaforma::scrivi_errore(testo_errore(m, /*per_autore=*/true) + "\n");
+  else if (m.numero_errori_autore > 0)
+    piattaforma::scrivi_errore(testo_errori_autore(m));
 
   // With an error, the page shows what a check reads: every record but the
   // refused ones, and everything it found wrong.
@@ -87,7 +90,7 @@ int disegna(const opzioni_disegna& opzioni) {
     return origini_in_parole(disegnato, cella);
   };
   piattaforma::sostituisci_file(uscita, pagina_percorso(disegnato, contenuto));
-  if (errore) return stato_errore_scenario;
+  if (errore || m.numero_errori_autore > 0) return stato_errore_scenario;
   if (opzioni.silenzioso) return stato_fatto;
   return riga_finale(m, "scritta " + (opzioni.uscita.empty() ? pagina : opzioni.uscita));
 }

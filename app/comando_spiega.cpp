@@ -32,8 +32,8 @@ int spiega(const opzioni_spiega& o) {
                        {.fase = lettura::controllo, .senza_tracciato = o.senza_tracciato});
   const modello& m = letto.m;
   std::string testo;
-  if (m.numero_errori > 0)
-    testo += "lo scenario ha " + totali(m.numero_errori, m.numero_avvisi) +
+  if (m.errori_in_tutto() > 0)
+    testo += "lo scenario ha " + totali(m.errori_in_tutto(), m.numero_avvisi) +
              " (compattatore controlla li elenca): segue cio' che si e' potuto leggere\n";
   if (!m.interruzione.empty() || !m.griglia_dimensionata()) {
     piattaforma::scrivi_errore(elenco_controllo(m));
@@ -57,7 +57,7 @@ int spiega(const opzioni_spiega& o) {
   }
   testo += spiega_cella(m, cella, metro, leggi_righe(letto.fonte));
   if (const int stato = scrivi_su_uscita(testo); stato != stato_fatto) return stato;
-  return m.numero_errori > 0 ? stato_errore_scenario : stato_fatto;
+  return m.errori_in_tutto() > 0 ? stato_errore_scenario : stato_fatto;
 }
 
 }  // namespace

@@ -75,21 +75,28 @@ std::string testo_errore(const modello& m, bool per_autore) {
 }
 
 std::string testo_avviso(const avviso& a) {
-  return file_e_riga(a.file, a.riga) + "attenzione: " + a.testo;
+  return file_e_riga(a.file, a.riga) + (a.errore ? "errore: " : "attenzione: ") + a.testo;
 }
 
 std::string testo_avvisi(const modello& m, std::size_t massimo) {
   std::string t;
   std::size_t mostrati = 0;
   for (const avviso& a : m.avvisi) {
-    if (mostrati == massimo) break;
+    // An author's error is always shown: it is why nothing is written.
+    if (!a.errore && mostrati == massimo) continue;
     t += testo_avviso(a) + "\n";
-    ++mostrati;
+    mostrati += !a.errore;
   }
   if (m.numero_avvisi > mostrati)
     t += "compattatore: altri " + std::to_string(m.numero_avvisi - mostrati) +
          " avvisi non mostrati (" + std::to_string(m.numero_avvisi) + " in tutto)\n";
   return t;
+}
+
+std::string testo_errori_autore(const modello& m) {
+  return "compattatore: " +
+         quanti(static_cast<std::int64_t>(m.numero_errori_autore), "errore", "errori") +
+         " nelle sorgenti: nessun file scritto\n";
 }
 
 void per_ordine(const modello& m, const scrittura_elenco& scrivi) {
@@ -101,9 +108,8 @@ void per_ordine(const modello& m, const scrittura_elenco& scrivi) {
     else
       scrivi.per_avviso(m.avvisi[a++]);
   }
-  const std::uint64_t altri_errori = m.numero_errori - m.errori.size();
-  const std::uint64_t altri_avvisi = m.numero_avvisi - m.avvisi.size();
-  if (altri_errori + altri_avvisi > 0) scrivi.per_altri(altri_errori, altri_avvisi);
+  const non_elencati altri = oltre_l_elenco(m);
+  if (altri.errori + altri.avvisi > 0) scrivi.per_altri(altri.errori, altri.avvisi);
   if (!m.interruzione.empty()) scrivi.per_interruzione(m.interruzione);
 }
 
@@ -120,6 +126,13 @@ std::string elenco_controllo(const modello& m) {
                        t += "compattatore: la verifica si ferma qui: " + motivo + "\n";
                      }});
   return t;
+}
+
+non_elencati oltre_l_elenco(const modello& m) {
+  std::uint64_t errori_autore = 0;
+  for (const avviso& a : m.avvisi) errori_autore += a.errore;
+  return {m.numero_errori - m.errori.size() + m.numero_errori_autore - errori_autore,
+          m.numero_avvisi - (m.avvisi.size() - errori_autore)};
 }
 
 std::string totali(std::uint64_t errori, std::uint64_t avvisi) {

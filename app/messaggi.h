@@ -24,15 +24,17 @@ std::string testo_errore(const modello& m, bool per_autore = false);
 std::string riga_errore(const errore_registrato& e);
 
 // A warning as an author reads it: "FILE:LINE: attenzione: ...", without the
-// line for a warning about the file as a whole.
+// line for a warning about the file as a whole; an author's error
+// "FILE:LINE: errore: ...".
 std::string testo_avviso(const avviso& a);
 
 // How many warnings a run prints; the others are counted, not printed: a file
 // of unknown words would otherwise print more than it holds.
 inline constexpr std::size_t avvisi_mostrati = 50;
 
-// The warnings of a run, at most `massimo`, then one line for those left
-// unshown; empty when there is none.
+// The warnings of a run, at most `massimo`, and every author's error among
+// them, then one line for the warnings left unshown; empty when there is
+// none.
 std::string testo_avvisi(const modello& m, std::size_t massimo = avvisi_mostrati);
 
 // How a listing words each of its entries.
@@ -44,6 +46,10 @@ struct scrittura_elenco {
   // Why a check had to stop; called only when it did.
   std::function<void(const std::string& motivo)> per_interruzione;
 };
+
+// The last line of an authors' command that writes nothing for the authors'
+// errors: "compattatore: 2 errori nelle sorgenti: nessun file scritto".
+std::string testo_errori_autore(const modello& m);
 
 // Everything a run found, in the order found (the line source, the service
 // source, the marking pass, the check codes): each error and warning the
@@ -57,6 +63,14 @@ std::string elenco_controllo(const modello& m);
 
 // "3 errori, 2 avvisi".
 std::string totali(std::uint64_t errori, std::uint64_t avvisi);
+
+// The errors (numbered and the authors') and the warnings found beyond those
+// the record kept.
+struct non_elencati {
+  std::uint64_t errori = 0;
+  std::uint64_t avvisi = 0;
+};
+non_elencati oltre_l_elenco(const modello& m);
 
 // What a compaction put into its files, in one line: "Valbruna 2417:
 // 60000 m, 6 stazioni, 10 segnali, 1 rallentamento, 9 abbattimenti

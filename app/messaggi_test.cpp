@@ -204,5 +204,25 @@ TEST(ElencoControllo, InOrderThenWhatWasOnlyCountedThenWhyItStopped) {
   EXPECT_EQ(r.back(), "compattatore: la verifica si ferma qui: manca la lunghezza");
 }
 
+// An author's error is always printed, whatever the warnings before it, and
+// counted with the errors where the record could not keep it.
+TEST(TestoAvvisi, AnAuthorsErrorIsNeverCutAndCountsAsAnError) {
+  modello m;
+  for (int i = 0; i < 60; ++i) m.registra_avviso("S.txt", i + 1, "parola");
+  m.registra_errore_autore("S.txt", 70, "nessun \"[generale]\"");
+  const std::string t = testo_avvisi(m, 50);
+  EXPECT_NE(t.find("S.txt:50: attenzione: parola\n"), std::string::npos);
+  EXPECT_EQ(t.find("S.txt:51: attenzione"), std::string::npos);
+  EXPECT_NE(t.find("S.txt:70: errore: nessun \"[generale]\"\n"), std::string::npos);
+  EXPECT_TRUE(t.ends_with("compattatore: altri 10 avvisi non mostrati (60 in tutto)\n")) << t;
+  EXPECT_EQ(testo_errori_autore(m), "compattatore: 1 errore nelle sorgenti: nessun file scritto\n");
+
+  for (int i = 0; i < 1000; ++i) m.registra_errore_autore("S.txt", 80, "perso");
+  EXPECT_EQ(m.errori_in_tutto(), 1001u);
+  EXPECT_TRUE(
+      elenco_controllo(m).ends_with("compattatore: altri 61 errori, 0 avvisi non mostrati\n"))
+      << elenco_controllo(m).substr(elenco_controllo(m).size() - 200);
+}
+
 }  // namespace
 }  // namespace compattatore
