@@ -9,10 +9,10 @@
 #include "app/comandi.h"
 #include "app/fonte_disco.h"
 #include "app/messaggi.h"
-#include "app/piattaforma.h"
 #include "model/nomi_file.h"
 #include "output/compattazione.h"
 #include "output/immagini.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 

@@ -6,8 +6,8 @@
 #include "app/comandi.h"
 #include "app/fonte_disco.h"
 #include "app/messaggi.h"
-#include "app/piattaforma.h"
 #include "output/compattazione.h"
+#include "piattaforma/piattaforma.h"
 #include "spiegazione/spiegazione.h"
 
 namespace compattatore {

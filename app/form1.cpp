@@ -2,9 +2,9 @@
 
 #include "app/fonte_disco.h"
 #include "app/messaggi.h"
-#include "app/piattaforma.h"
 #include "app/testi_incorporati.h"
 #include "output/compattazione.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 

@@ -7,10 +7,10 @@
 
 #include "app/comandi.h"
 #include "app/messaggi.h"
-#include "app/piattaforma.h"
 #include "model/modello.h"
 #include "model/nomi_file.h"
 #include "output/immagini.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 

@@ -1,4 +1,4 @@
-#include "app/piattaforma.h"
+#include "piattaforma/piattaforma.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/piattaforma.h"
-#include "app/piattaforma_comune.h"
+#include "piattaforma/piattaforma.h"
+#include "piattaforma/piattaforma_comune.h"
 
 namespace compattatore::piattaforma {
 

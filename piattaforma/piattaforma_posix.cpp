@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "app/piattaforma.h"
-#include "app/piattaforma_comune.h"
+#include "piattaforma/piattaforma.h"
+#include "piattaforma/piattaforma_comune.h"
 
 namespace compattatore::piattaforma {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/piattaforma.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore::piattaforma {
 
