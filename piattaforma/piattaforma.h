@@ -151,6 +151,12 @@ void mostra_messaggio(const std::string& testo);
 // parent's console; elsewhere it does nothing.
 void usa_console();
 
+// How the system's own text (file names, paths) is written: UTF-8 on POSIX;
+// on Windows bytes of the ANSI code page, which the program reads as
+// Windows-1252 like all its texts.
+enum class codifica_testo { utf8, windows_1252 };
+codifica_testo codifica_sistema();
+
 // Lines on standard error / standard output, as bytes. Standard output is a
 // command's result, UTF-8 text (the scenario's texts decoded); standard error
 // carries names in the system's code page. False when standard output could

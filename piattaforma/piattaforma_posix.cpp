@@ -374,6 +374,10 @@ void mostra_messaggio(const std::string& testo) {
 
 void usa_console() {}
 
+codifica_testo codifica_sistema() {
+  return codifica_testo::utf8;
+}
+
 void scrivi_errore(std::string_view testo) {
   std::fwrite(testo.data(), 1, testo.size(), stderr);
   std::fflush(stderr);

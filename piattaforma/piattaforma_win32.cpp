@@ -635,6 +635,10 @@ void usa_console() {
   }
 }
 
+codifica_testo codifica_sistema() {
+  return codifica_testo::windows_1252;
+}
+
 void scrivi_errore(std::string_view testo) {
   scrivi_su(STD_ERROR_HANDLE, testo, CP_ACP);
 }
