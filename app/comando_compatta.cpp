@@ -8,10 +8,10 @@
 
 #include "app/comandi.h"
 #include "app/messaggi.h"
-#include "app/piattaforma.h"
 #include "app/scenario_letto.h"
 #include "model/nomi_file.h"
 #include "output/compattazione.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 

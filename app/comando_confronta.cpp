@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "app/comandi.h"
-#include "app/piattaforma.h"
 #include "ispezione/confronto.h"
 #include "ispezione/lettura_disco.h"
+#include "ispezione/lettura_file.h"
+#include "model/nomi_file.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 

@@ -8,11 +8,12 @@
 
 #include "app/comandi.h"
 #include "app/messaggi.h"
-#include "app/piattaforma.h"
 #include "app/scenario_letto.h"
 #include "disegno/pagina.h"
 #include "model/descrizione_campi.h"
 #include "model/nomi_file.h"
+#include "output/compattazione.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "app/comandi.h"
-#include "app/piattaforma.h"
 #include "app/testi_incorporati.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 

@@ -5,8 +5,9 @@
 
 #include "app/comandi.h"
 #include "app/messaggi.h"
-#include "app/piattaforma.h"
 #include "app/scenario_letto.h"
+#include "output/compattazione.h"
+#include "piattaforma/piattaforma.h"
 #include "spiegazione/spiegazione.h"
 
 namespace compattatore {

@@ -1,9 +1,9 @@
 #include "app/form1.h"
 
 #include "app/messaggi.h"
-#include "app/piattaforma.h"
 #include "app/testi_incorporati.h"
 #include "output/compattazione.h"
+#include "piattaforma/piattaforma.h"
 #include "sources/fonte_disco.h"
 
 namespace compattatore {

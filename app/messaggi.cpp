@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "app/piattaforma.h"
 #include "model/descrizione_campi.h"
 #include "model/errori.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 

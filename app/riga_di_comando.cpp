@@ -7,9 +7,9 @@
 
 #include "app/comandi.h"
 #include "app/messaggi.h"
-#include "app/piattaforma.h"
 #include "model/modello.h"
 #include "model/nomi_file.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 

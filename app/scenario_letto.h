@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "app/comandi.h"
-#include "app/piattaforma.h"
 #include "model/modello.h"
 #include "output/compattazione.h"
+#include "piattaforma/piattaforma.h"
 #include "sources/fonte_disco.h"
 
 namespace compattatore {

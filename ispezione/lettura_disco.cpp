@@ -1,7 +1,7 @@
 #include "ispezione/lettura_disco.h"
 
-#include "app/piattaforma.h"
 #include "model/nomi_file.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 

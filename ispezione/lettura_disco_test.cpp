@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "app/piattaforma.h"
 #include "output/compattazione.h"
+#include "piattaforma/piattaforma.h"
 #include "sources/fonte_memoria.h"
 #include "tests/processo.h"
 #include "tests/scenario_piccolo.h"

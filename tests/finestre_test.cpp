@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/piattaforma.h"
+#include "piattaforma/piattaforma.h"
 #include "tests/processo.h"
 
 namespace compattatore {
