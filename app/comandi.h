@@ -96,6 +96,7 @@ int riga_finale(const modello& m, const std::string& scritto);
 void avvisa_tracciato_rimasto(modello& m, const std::string& directory, const std::string& linea);
 
 void aggiungi_esporta(CLI::App& app, azione_comando& scelta);
+void aggiungi_nuovo(CLI::App& app, azione_comando& scelta);
 void aggiungi_compatta(CLI::App& app, azione_comando& scelta);
 void aggiungi_controlla(CLI::App& app, azione_comando& scelta);
 void aggiungi_disegna(CLI::App& app, azione_comando& scelta);
