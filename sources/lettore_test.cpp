@@ -889,7 +889,7 @@ TEST(Stazioni, ValuesBeyondTheirFieldsFail) {
   } casi[] = {
       {"stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 1000000,0,0, A", "orario"},
       {"stazione, -2000000000, 7, 2000000000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "zona"},
-      {"stazione, 0, 256, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "tipo della stazione"},
+      {"stazione, 0, 256, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "per il campo tipo (byte"},
       {"stazione, 0, 4, 1000, 0,0,0, 40000,0,0, 0,0,0, 0, 0,0,0, A", "intero_1"},
   };
   for (const auto& c : casi) {

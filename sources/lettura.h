@@ -17,6 +17,7 @@
 
 #include "model/collocazione.h"
 #include "model/modello.h"
+#include "sources/campi_record.h"
 #include "sources/fonte.h"
 #include "sources/lettore.h"
 #include "sources/voci.h"
@@ -62,16 +63,20 @@ class lettura {
   // record is passed over and the reading goes on.
   enum class esito { continua, fine_dati, termina, rifiutato };
 
-  // One record kind of a part: the keyword item holds both words (the second
-  // may be empty), compared with exact case or without regard to case.
+  // One record kind of a part: the record of the field table of that name,
+  // whose words and case are copied here, and its handler. The keyword item
+  // holds both words (the second may be empty), compared with exact case or
+  // without regard to case.
   struct regola {
-    std::string_view nome;  // the record as the writer spells it, for messages
+    regola(std::string_view record, esito (lettura::*g)(int), int a = 0);
+    const record_sorgente* record;
+    std::string_view nome;  // the record as messages name it
     std::string_view parola_1;
     std::string_view parola_2;
     bool maiuscole;
     esito (lettura::*gestisci)(int);
-    int argomento = 0;
-    bool solo_con_tracciato = false;
+    int argomento;
+    bool solo_con_tracciato;
   };
   // What a part of a file is, for the keyword loop: its records, and for
   // the warnings the section headers its writer uses and, in a [generale]
@@ -102,13 +107,25 @@ class lettura {
   origine qui() const;
   luogo_errore luogo(std::string dettaglio = {}, std::string spiegazione = {}) const;
 
+  // The fields of the record being read, in the field table's order, each
+  // read with the table's width and named by it in any failure. `nome` is
+  // the field the handler expects next: a table that says otherwise is a
+  // fault of the program (std::logic_error).
+  std::int32_t leggi_32(std::string_view nome);
+  std::int16_t leggi_16(std::string_view nome);
+  std::uint8_t leggi_8(std::string_view nome);
+  void leggi_testo(std::string_view nome, std::string& testo);
+  const campo_record& prossimo_campo(std::string_view nome, larghezza l, bool testo);
+  std::int64_t leggi_numero(std::string_view nome, larghezza l);
+  // A field of the record being read, as the table gives it.
+  const campo_record& campo(std::string_view nome) const;
+
   // Warnings, at the record's line unless another is given.
   void avvisa(std::string testo);
   void avvisa(std::int32_t riga, std::string testo);
-  // A value outside the range the authors' guide gives: the warning says
-  // what the simulator will receive instead.
-  void fuori_intervallo(std::string_view campo, std::int64_t valore, std::int64_t minimo,
-                        std::int64_t massimo, std::string_view conseguenza);
+  // A value of the field `nome` outside the range the field table gives: the
+  // warning says what the simulator will receive instead.
+  void fuori_intervallo(std::string_view nome, std::int64_t valore, std::string_view conseguenza);
   // What a placement replaced, told as it happens.
   void avvisa_sostituzioni(std::size_t da);
   // Texts the simulator shows in Windows-1252.
@@ -190,8 +207,10 @@ class lettura {
   std::string nome_corrente_;
   std::string testo_;
   std::optional<lettore_voci> voci_;
-  std::string parola_;            // the keyword item being handled
-  std::int32_t riga_parola_ = 0;  // its line
+  const record_sorgente* record_ = nullptr;  // the record being read
+  std::size_t campi_letti_ = 0;              // and how many of its fields
+  std::string parola_;                       // the keyword item being handled
+  std::int32_t riga_parola_ = 0;             // its line
   std::int32_t riga_senza_avvisi_ = 0;
   // The last record read, for items left over on its line.
   std::string_view ultimo_record_;

@@ -228,8 +228,8 @@ void lettore_voci::fallisci_voce(std::size_t inizio, std::string_view motivo,
   throw fallimento_lettura(d);
 }
 
-void lettore_voci::leggi_testo(std::string& voce) {
-  if (fine()) fallisci_fine({});
+void lettore_voci::leggi_testo(std::string& voce, std::string_view campo) {
+  if (fine()) fallisci_fine(campo);
   salta_spazi();
   nota_inizio_voce(pos_);
   std::size_t da = pos_;
