@@ -177,10 +177,12 @@ bool lettura::prossima_parola(int limite_commenti, bool fine_dopo_sostituzione) 
       if (voci_->fine()) return false;
       leggi_parola();
       if (voci_->fine()) return false;
-      for (int k = 0; k < limite_commenti && contiene(parola_, "-"); ++k) {
+      int k = 0;
+      for (; k < limite_commenti && contiene(parola_, "-"); ++k) {
         leggi_parola();
         if (fine_dopo_sostituzione && voci_->fine()) return false;
       }
+      commenti_oltre_limite_ = k == limite_commenti && contiene(parola_, "-") ? k : 0;
       return true;
     } catch (const fallimento_lettura& f) {
       // A keyword that cannot be read (quotes never closed): in a check, its
@@ -260,8 +262,19 @@ void lettura::parola_non_riconosciuta(const parte& p) {
     return;
   }
   const std::string_view parola = senza_spazi(parola_);
-  // An item with "-" is a comment, even past the comment rule's limit.
-  if (parola.empty() || contiene(parola, "-") || riga_parola_ == riga_senza_avvisi_) return;
+  if (parola.empty() || riga_parola_ == riga_senza_avvisi_) return;
+  // An item with "-" is a comment; past the comment rule's limit it is looked
+  // at as a keyword, and only the absence of a record's words saves it.
+  if (contiene(parola, "-")) {
+    if (commenti_oltre_limite_ == 0) return;
+    riga_senza_avvisi_ = riga_parola_;
+    const std::string limite = std::to_string(commenti_oltre_limite_);
+    avvisa("commento \"" + leggibile(parola) + "\" dopo altri " + limite +
+           " di fila: e' letto come parola chiave; non e' un record ed e' ignorato, ma con la "
+           "parola di un record sarebbe letto come quel record (al massimo " +
+           limite + " commenti di fila: unite le righe, o separatele con una riga vuota)");
+    return;
+  }
   // The rest of the line is this item's record: one warning is enough.
   riga_senza_avvisi_ = riga_parola_;
   const std::string mostrata = "\"" + leggibile(parola) + "\"";

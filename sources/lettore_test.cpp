@@ -1176,6 +1176,50 @@ TEST(Avvisi, AnUnknownKeywordRightAfterTheOpeningOfADataPart) {
   }
 }
 
+// A comment past the comment rule's limit is looked at as a keyword: one
+// without a record's words is passed over with a warning at its line. A blank
+// line, or a record, between the comments starts the count again.
+TEST(Avvisi, ACommentPastTheLimitIsToldAbout) {
+  const std::string oltre =
+      "\" dopo altri 2 di fila: e' letto come parola chiave; non e' un record ed e' ignorato, ma "
+      "con la parola di un record sarebbe letto come quel record (al massimo 2 commenti di fila: "
+      "unite le righe, o separatele con una riga vuota)";
+  const struct {
+    std::string nome;
+    std::string linea, servizio;
+    std::vector<std::string> avvisi;
+  } casi[] = {
+      {"three in the data part",
+       linea({"-- a", "-- b", "-- c", "pendenza, 0, 0"}),
+       servizio({"velocita, 0, 50", "-- a", "-- b", "-- c", "-- d", "-- e", "-- f",
+                 "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
+                 "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A"}),
+       {"linea.txt:6: commento \"-- c" + oltre, "servizio.txt:6: commento \"-- c" + oltre,
+        "servizio.txt:9: commento \"-- f" + oltre}},
+      {"two, a blank line, two",
+       linea({"-- a", "-- b", "", "-- c", "-- d", "pendenza, 0, 0", "-- e", "-- f",
+              "pendenza, 50, 1"}),
+       servizio({"velocita, 0, 50", "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
+                 "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A"}),
+       {}},
+      {"eleven in the [generale] part",
+       testo({"[generale]", "-- 1", "-- 2", "-- 3", "-- 4", "-- 5", "-- 6", "-- 7", "-- 8", "-- 9",
+              "-- 10", "-- 11", "lunghezza percorso, 0", "[curve]", "[fine]"}),
+       servizio({"velocita, 0, 50", "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
+                 "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A"}),
+       {"linea.txt:12: commento \"-- 11\" dopo altri 10 di fila: e' letto come parola chiave; "
+        "non e' un record ed e' ignorato, ma con la parola di un record sarebbe letto come quel "
+        "record (al massimo 10 commenti di fila: unite le righe, o separatele con una riga "
+        "vuota)"}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const lettura_prova r(c.linea, c.servizio, 1);
+    EXPECT_EQ(r.m.codice_errore, 0);
+    EXPECT_EQ(r.avvisi, c.avvisi);
+  }
+}
+
 TEST(Avvisi, AServiceSourceWithoutItsGeneralPartIsToldAbout) {
   const lettura_prova r(linea_vuota, testo({".", "[generali]", "stazione, 0, 4", "[fine]"}));
   EXPECT_EQ(r.m.codice_errore, 0);

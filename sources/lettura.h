@@ -212,6 +212,9 @@ class lettura {
   std::string parola_;                       // the keyword item being handled
   std::int32_t riga_parola_ = 0;             // its line
   std::int32_t riga_senza_avvisi_ = 0;
+  // The comments replaced before the keyword item, when it is a comment too:
+  // the comment rule's limit was reached.
+  int commenti_oltre_limite_ = 0;
   // The last record read, for items left over on its line.
   std::string_view ultimo_record_;
   std::int32_t riga_ultimo_record_ = 0;
