@@ -149,7 +149,8 @@ std::string scheda_record(const record_sorgente& r) {
   int n = 0;
   for (const campo_record& c : r.campi) {
     std::string effetto;
-    if (c.solo_simulatore) effetto = "Il significato lo conosce solo il simulatore. ";
+    if (c.solo_simulatore)
+      effetto = "Il programma lo passa al simulatore, che solo sa che cosa significa. ";
     effetto += c.effetto;
     t += "| " + std::to_string(++n) + " | `" + std::string(c.nome) + "` | " +
          larghezza_in_parole(c) + " | " + cella_tabella(valori_in_parole(c)) + " | " +

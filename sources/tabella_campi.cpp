@@ -13,7 +13,7 @@ constexpr larghezza l16 = larghezza::intero_16;
 constexpr larghezza l8 = larghezza::byte;
 
 constexpr std::string_view avviso = "avviso";
-constexpr std::string_view in_griglia = "posizione + 100 m entro la griglia (errore 15)";
+constexpr std::string_view in_griglia = "con 100 m in più, entro la griglia (errore 15)";
 constexpr std::string_view solo_memorizzato = "Il programma lo scrive così com'è.";
 
 // ---- The line source, [generale] part ------------------------------------
@@ -491,7 +491,7 @@ constexpr campo_record campi_stazione[] = {
     {.nome = "posizione",
      .multiplo = 50,
      .fuori = "errore 8",
-     .vincolo = "posizione + 800 m entro la griglia (errore 15)",
+     .vincolo = "con 800 m in più, entro la griglia (errore 15)",
      .unita = "m",
      .destinazione = "`valore_3` della voce della stazione: voce 1 per la prima del file, 2 per "
                      "la seconda, …",
