@@ -172,6 +172,15 @@ TEST(TabellaCampi, RangeWarningsTakeTheirLimitsFromTheTable) {
           trovato || (a.testo.starts_with(atteso) && a.testo.find(limiti) != std::string::npos);
     EXPECT_TRUE(trovato) << "no warning \"" << atteso << "..." << limiti << "\"";
   }
+  // A board's speeds: multiples, and their limits, from the table too.
+  const record_sorgente& indicatore = *trova_record("indicatori_vmax");
+  const lettura_record l(indicatore, "indicatori_vmax, 800, 77, 75, 500, 0, , , , 0");
+  EXPECT_EQ(l.m.codice_errore, 0) << l.dettaglio();
+  for (const char* v : {"vas 77", "vcs 500"})
+    EXPECT_TRUE(l.avvisato(
+        std::string(v) + " km/h: le velocita' degli indicatori vanno in multipli di 5 da 0 a 495"))
+        << v;
+  EXPECT_FALSE(l.avvisato("vbs"));
 }
 
 // Every record of the starting point is preceded by a comment naming the

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/descrizione_campi.h"
 #include "model/errori.h"
 #include "sources/fonte_memoria.h"
 #include "sources/lettura.h"
@@ -1202,6 +1203,19 @@ TEST(Avvisi, ACommentPastTheLimitIsToldAbout) {
        servizio({"velocita, 0, 50", "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
                  "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A"}),
        {}},
+      // A comment after a record's last field is the first of the ones in a row.
+      {"one after a record's fields",
+       linea({"pendenza, 0, 0, -- a", "-- b", "-- c"}),
+       servizio({"velocita, 0, 50", "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
+                 "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A"}),
+       {"linea.txt:6: commento \"-- c" + oltre}},
+      // A keyword with a dash is a comment: the board is not read, and its
+      // position is the keyword looked at next.
+      {"a keyword with a dash",
+       linea({"cartello-indicatore, 2800, (X)"}),
+       servizio({"velocita, 0, 50", "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
+                 "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A"}),
+       {"linea.txt:4: parola chiave sconosciuta \"2800\", record ignorato"}},
       {"eleven in the [generale] part",
        testo({"[generale]", "-- 1", "-- 2", "-- 3", "-- 4", "-- 5", "-- 6", "-- 7", "-- 8", "-- 9",
               "-- 10", "-- 11", "lunghezza percorso, 0", "[curve]", "[fine]"}),
@@ -1217,6 +1231,7 @@ TEST(Avvisi, ACommentPastTheLimitIsToldAbout) {
     const lettura_prova r(c.linea, c.servizio, 1);
     EXPECT_EQ(r.m.codice_errore, 0);
     EXPECT_EQ(r.avvisi, c.avvisi);
+    EXPECT_EQ(conta_celle(r.m.celle, cella_cartello), 0);
   }
 }
 
