@@ -91,6 +91,7 @@ void argomento(CLI::App& comando, const std::string& nome, std::string& valore,
 int riga_finale(const modello& m, const std::string& scritto);
 
 void aggiungi_esporta(CLI::App& app, azione_comando& scelta);
+void aggiungi_nuovo(CLI::App& app, azione_comando& scelta);
 void aggiungi_compatta(CLI::App& app, azione_comando& scelta);
 void aggiungi_controlla(CLI::App& app, azione_comando& scelta);
 void aggiungi_disegna(CLI::App& app, azione_comando& scelta);
