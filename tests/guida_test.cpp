@@ -4,9 +4,12 @@
 // table; its quoted messages produced by the situations it describes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sources/campi_record.h"
@@ -204,9 +207,36 @@ struct scenari : prove::cartella_temporanea {
   }
 };
 
+// Whether an error the program writes starts as the guide's table of errors
+// without number (section 10) gives it: there a capital standing alone (N,
+// L, "X") stands for what varies, and "..." for any text.
+bool come_nella_tabella(const std::string& modello, const std::string& testo) {
+  const auto lettera = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c & 0x80) != 0;
+  };
+  std::string espressione;
+  for (std::size_t i = 0; i < modello.size(); ++i) {
+    const char c = modello[i];
+    if (modello.compare(i, 3, "...") == 0) {
+      espressione += ".+?";
+      i += 2;
+    } else if (c >= 'A' && c <= 'Z' && (i == 0 || !lettera(modello[i - 1])) &&
+               (i + 1 == modello.size() || !lettera(modello[i + 1]))) {
+      espressione += ".+?";
+    } else {
+      if (std::string_view(".^$|()[]{}*+?\\").find(c) != std::string_view::npos)
+        espressione += '\\';
+      espressione += c;
+    }
+  }
+  return std::regex_search(testo, std::regex(espressione), std::regex_constants::match_continuous);
+}
+
 // Every warning the guide quotes in its table of warnings (section 2), and
 // the one of section 3 on comments, comes as quoted from the mistake the
 // table describes, made in the built-in sources. "..." ends a quote early.
+// Where the mistake is an author's error, the error comes as the guide's
+// table of errors without number gives it.
 TEST(Guida, TheWarningsItQuotesAreThePrograms) {
   const std::string& L = prove::linea_incorporata();
   const std::string& S = prove::servizio_incorporato();
@@ -218,11 +248,20 @@ TEST(Guida, TheWarningsItQuotesAreThePrograms) {
     std::string linea, servizio;
     std::vector<std::string> avvisi;
     int stato = 0;
+    // Errors without number, as the guide's section 10 gives them.
+    std::vector<std::string> errori{};
   } casi[] = {
       {L,
-       con(S, travegno, travegno.substr(0, travegno.rfind(','))),
-       {"il record \"stazione\" prende campi dalla riga 32, a cominciare da \"stazione\": gli "
+       con(S, travegno, travegno.substr(0, travegno.rfind(',')) + "\r\n-- nota"),
+       {"il record \"stazione\" prende campi dalla riga 32, a cominciare da \"-- nota\": gli "
         "manca un campo? Quella riga non viene letta come record a se'"}},
+      // The line after is a record: it would be lost.
+      {L,
+       con(S, travegno, travegno.substr(0, travegno.rfind(','))),
+       {},
+       1,
+       {"il record \"stazione\" prende campi dalla riga N, a cominciare da \"stazione\": gli "
+        "manca un campo, e il record \"stazione\" della riga N non viene letto"}},
       {L,
        con(S, segnale, segnale + ", 0"),
        {"voci in piu' dopo il record \"segnale\": \"0\" e il resto della riga vengono ignorati "
@@ -230,21 +269,24 @@ TEST(Guida, TheWarningsItQuotesAreThePrograms) {
       {L,
        con(con(S, "0,55, 0, QUARVE", "0,55, 0, \"QUARVE"), "0, 0, 0, ORMENTE",
            "0, 0, 0, ORMENTE\""),
-       {"il testo tra virgolette aperto alla riga 23 si chiude alla riga 26: contiene i fine riga "
-        "e tutto cio' che sta in mezzo, che non viene letto come record"}},
+       {},
+       1,
+       {"il testo tra virgolette aperto alla riga N si chiude alla riga M"}},
       {con(L, "[curve]", "[cruve"),
        S,
-       {"\"curvad5\" e' un record della parte dei dati, ma sta ancora nella parte [generale], "
-        "che non lo legge: manca l'intestazione che chiude [generale] (per esempio [curve])?",
-        "la parte [generale] finisce qui: i 54 record della parte dei dati scritti prima, dalla "
-        "riga 11, non sono stati letti"}},
+       {"la parte [generale] finisce qui: i 54 record della parte dei dati scritti prima, dalla "
+        "riga 11, non sono stati letti"},
+       1,
+       {"\"X\" e' un record della parte dei dati, ma sta ancora nella parte [generale]"}},
       {L,
        con(S, "[segnali]", "[segnalli]"),
        {"intestazione di sezione sconosciuta \"[segnalli]\", ignorata"}},
       {con(L, "sfondo uno", "Sfondo uno"),
        S,
-       {"\"Sfondo uno\" non e' il record \"sfondo uno\": le sue parole \"sfondo\" e \"uno\" "
-        "vanno scritte in minuscolo; record ignorato"}},
+       {},
+       1,
+       {"\"Sfondo uno\" non e' il record \"sfondo uno\": le sue parole ... vanno scritte in "
+        "minuscolo"}},
       {con(L, "curvad5,  1850", "curva destra 3,  1850"),
        S,
        {"la parola chiave \"curva destra 3\" non ha la forma curvadN o curvasN: e' letta come "
@@ -262,12 +304,12 @@ TEST(Guida, TheWarningsItQuotesAreThePrograms) {
         "percorre"}},
       {con(L, "pendenza,  1900,   15", "pendenza,  1900,   200"),
        con(con(con(con(S, "aderenza,   18000,    90", "aderenza,   18000,    300"),
-                   "30,   0, 0, 0, TRAVEGNO", "30,   0,84, 0, TRAVEGNO"),
+                   "30,   0, 0, 0, TRAVEGNO", "30,   7,75, 0, TRAVEGNO"),
                segnale, "segnale,   17400,   2, 300, 1,  0, 0,    2,  2,0,0, 0"),
            "numero vetture,    11", "numero vetture,    -3"),
        {"pendenza 200 fuori dall'intervallo da -100 a 155: il simulatore riceve -56",
         "aderenza 300 fuori dall'intervallo da 0 a 255: il simulatore riceve 44",
-        "minuti 84 fuori dall'intervallo da 0 a 59",
+        "minuti 75 fuori dall'intervallo da 0 a 59: il simulatore riceve l'orario 8.15.00",
         "s1 300 fuori dall'intervallo da 0 a 9: il simulatore legge male i valori del segnale",
         "numero di vetture negativo: -3"}},
       {L,
@@ -278,10 +320,10 @@ TEST(Guida, TheWarningsItQuotesAreThePrograms) {
         "tempo 12 ignorato: conta solo quando sx e' 2"}},
       {L,
        con(S, "rallentamento,   75000,    50,  100", "rallentamento,   75000,    50,  0"),
-       {"rallentamento di lunghezza 0: la sua fine non cade dopo la cella d'inizio, e il "
-        "rallentamento resta senza fine"},
-       // and the pass, looking for its end, fails (section 8).
-       1},
+       {},
+       1,
+       {"rallentamento di lunghezza L: la sua fine (cella E) non cade dopo la cella d'inizio (S), "
+        "e il rallentamento non finirebbe mai"}},
       // TRAVEGNO's stop cell 719 holds a board.
       {con(L, "[indicazioni]",
            "indicatori_vmax,  35900,  60,  60,  60,  0,  ,  ,  ,  0\r\n[indicazioni]"),
@@ -312,7 +354,7 @@ TEST(Guida, TheWarningsItQuotesAreThePrograms) {
         "massimo 2 commenti di fila: unite le righe, o separatele con una riga vuota)"}},
   };
   for (const auto& c : casi) {
-    SCOPED_TRACE(c.avvisi.front());
+    SCOPED_TRACE(c.avvisi.empty() ? c.errori.front() : c.avvisi.front());
     const scenari d;
     d.scrivi(c.linea, c.servizio);
     const auto e = d.esegui({"compatta", "scenari", "Prova", "4711"});
@@ -323,6 +365,20 @@ TEST(Guida, TheWarningsItQuotesAreThePrograms) {
           << "the guide does not quote: " << avviso;
       EXPECT_NE(e.errori.find(": attenzione: " + citato), std::string::npos)
           << "no warning: " << citato << "\ngot:\n"
+          << e.errori;
+    }
+    for (const std::string& errore : c.errori) {
+      EXPECT_NE(guida().find("| `" + errore + "` |"), std::string::npos)
+          << "the guide's table of errors does not give: " << errore;
+      const std::vector<std::string> righe = prove::righe_uscita(e.errori);
+      EXPECT_TRUE(std::any_of(
+          righe.begin(), righe.end(),
+          [&](const std::string& r) {
+            const std::size_t dopo = r.find(": errore: ");
+            return dopo != std::string::npos &&
+                   come_nella_tabella(errore, r.substr(dopo + std::string(": errore: ").size()));
+          }))
+          << "no error as the guide gives it: " << errore << "\ngot:\n"
           << e.errori;
     }
   }
