@@ -10,6 +10,7 @@
 #include "disegno/scena.h"
 #include "disegno/testo_html.h"
 #include "model/descrizione_campi.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 
@@ -37,11 +38,11 @@ std::string messaggi(const std::vector<messaggio_pagina>& elenco) {
   if (elenco.empty()) return {};
   std::int64_t errori = 0;
   for (const messaggio_pagina& mp : elenco) errori += mp.errore;
-  const std::int64_t avvisi = std::ssize(elenco) - errori;
+  const std::int64_t avvertenze = std::ssize(elenco) - errori;
   std::string titolo;
   if (errori > 0) titolo = quanti(errori, "errore", "errori");
-  if (errori > 0 && avvisi > 0) titolo += ", ";
-  if (avvisi > 0) titolo += quanti(avvisi, "avviso", "avvisi");
+  if (errori > 0 && avvertenze > 0) titolo += ", ";
+  if (avvertenze > 0) titolo += quanti(avvertenze, "avviso", "avvisi");
   if (errori > 0) titolo += ": la pagina mostra cio' che e' stato letto fino all'errore";
   std::string o = "<section id=\"messaggi\"" +
                   std::string(errori > 0 ? " class=\"con_errori\"" : "") + "><h2>" + titolo +
@@ -152,11 +153,10 @@ std::string tabella_stazioni(const scena& s) {
 }  // namespace
 
 std::string utf8_di_sistema(std::string_view testo) {
-#ifdef _WIN32
   // Windows forbids control characters in file names, and the messages
   // quote the sources escaped to ASCII: no character here is one XML refuses.
-  return utf8_da_1252(testo);
-#else
+  if (piattaforma::codifica_sistema() == piattaforma::codifica_testo::windows_1252)
+    return utf8_da_1252(testo);
   constexpr std::string_view sostituto = "\xEF\xBF\xBD";
   std::string uscita;
   uscita.reserve(testo.size());
@@ -195,7 +195,6 @@ std::string utf8_di_sistema(std::string_view testo) {
     i += lunghezza;
   }
   return uscita;
-#endif
 }
 
 std::string pagina_percorso(const modello& m, const contenuto_pagina& contenuto) {
@@ -242,7 +241,7 @@ std::string pagina_percorso(const modello& m, const contenuto_pagina& contenuto)
   o += "</main>\n";
   o += tabella_stazioni(s);
   o += "<script type=\"application/json\" id=\"dati\">" +
-       dati_lettura(m, s, contenuto.provenienza) + "</script>\n";
+       dati_puntatore(m, s, contenuto.provenienza) + "</script>\n";
   o += "<script>//<![CDATA[\n";
   o += script_pagina;
   o += "//]]></script>\n</body>\n</html>\n";

@@ -21,12 +21,6 @@ constexpr int commenti_dati = 2;
 constexpr std::string_view intestazioni_dati[] = {"[curve]",    "[pendenze]",    "[montagne]",
                                                   "[cartelli]", "[indicazioni]", "[fine]"};
 
-// Values the authors' guide gives for the line source's fields.
-constexpr std::int32_t pendenza_minima = -100;
-constexpr std::int32_t pendenza_massima = 155;
-constexpr std::int32_t velocita_massima_indicatore = 495;
-constexpr std::int32_t strisce_massime = 9;
-
 // A curve keyword as the writer spells it: "curva", "d" or "s", a digit 1 to 6.
 bool curva_ben_scritta(std::string_view parola) {
   parola = senza_spazi(parola);
@@ -89,6 +83,26 @@ lettura::esito lettura::leggi_linea() {
     return esito::termina;
   }
 
+  // The records, their words and their case are the field table's.
+  static const regola regole_generale[] = {
+      {"lunghezza percorso", &lettura::lunghezza_percorso},
+      {"progressiva chilometrica tre", &lettura::progressiva, slot_progressiva_tre},
+      {"progressiva chilometrica due", &lettura::progressiva, slot_progressiva_due},
+      {"progressiva chilometrica uno", &lettura::progressiva, slot_progressiva_uno},
+      {"sfondo uno", &lettura::sfondo, 1},
+      {"sfondo due", &lettura::sfondo, 3},
+      {"sfondo tre", &lettura::sfondo, 2},
+      {"ripetizione segnali", &lettura::ripetizione_segnali},
+  };
+  static const regola regole_dati[] = {
+      {"pendenza", &lettura::pendenza},
+      {"curva", &lettura::curva},
+      {"montagna", &lettura::montagna},
+      {"indicatori_vmax", &lettura::indicatori_v_max},
+      {"cartello_indicatore", &lettura::cartello},
+  };
+  const parte generale{regole_generale, intestazioni_dati, regole_dati};
+
   // Preamble: the last item of the file is not looked at.
   for (;;) {
     if (!voci_->fine()) leggi_parola();
@@ -101,31 +115,11 @@ lettura::esito lettura::leggi_linea() {
       return esito::termina;
     }
     if (contiene_nc(parola_, "[generale]")) break;
+    nota_nel_preambolo(generale);
+    nota_nel_preambolo({regole_dati, {}, {}});
   }
+  dopo_il_preambolo();
 
-  // Words written in capitals are not these records: "progressiva", "uno",
-  // "due", "tre", "sfondo", "ripetizione" and "segnali" keep their case.
-  static constexpr regola regole_generale[] = {
-      {"lunghezza percorso", "percorso", "lunghezza", false, &lettura::lunghezza_percorso},
-      {"progressiva chilometrica tre", "tre", "progressiva", true, &lettura::progressiva,
-       slot_progressiva_tre},
-      {"progressiva chilometrica due", "due", "progressiva", true, &lettura::progressiva,
-       slot_progressiva_due},
-      {"progressiva chilometrica uno", "uno", "progressiva", true, &lettura::progressiva,
-       slot_progressiva_uno},
-      {"sfondo uno", "sfondo", "uno", true, &lettura::sfondo, 1},
-      {"sfondo due", "sfondo", "due", true, &lettura::sfondo, 3},
-      {"sfondo tre", "sfondo", "tre", true, &lettura::sfondo, 2},
-      {"ripetizione segnali", "segnali", "ripetizione", true, &lettura::ripetizione_segnali},
-  };
-  static constexpr regola regole_dati[] = {
-      {"pendenza", "pendenza", "", false, &lettura::pendenza},
-      {"curva", "curva", "", false, &lettura::curva, 0, /*solo_con_tracciato=*/true},
-      {"montagna", "montagna", "", false, &lettura::montagna},
-      {"indicatori_vmax", "indicatori_v", "", false, &lettura::indicatori_v_max},
-      {"cartello_indicatore", "indicat", "cartello", false, &lettura::cartello},
-  };
-  const parte generale{regole_generale, intestazioni_dati, regole_dati};
   bool chiusa = false;
   while (prossima_parola(commenti_generale, false)) {
     if (fine_generale(parola_)) {
@@ -156,9 +150,12 @@ lettura::esito lettura::leggi_linea() {
         "cui verificare il resto");
   }
 
+  std::array<voce_servizio, 3> scritte;
+  for (int k = 0; k < 3; ++k) scritte[k] = m_.tabella_servizio[slot_progressiva_tre + k];
   const ordine_progressive ordine = progressive_ordina(m_);
   const std::array<std::int32_t, 3> righe = righe_progressive_;
   for (int k = 0; k < 3; ++k) righe_progressive_[k] = ordine[k] < 0 ? 0 : righe[ordine[k]];
+  avvisa_progressive_perse(scritte, ordine, righe);
   m_.numero_montagne = 0;
   slot_cartello_ = slot_primo_cartello;
   if (m_.genera_linea != 0) inizia_tracciato(m_.tracciato);
@@ -184,7 +181,7 @@ bool lettura::fine_generale(std::string_view parola) {
 }
 
 lettura::esito lettura::lunghezza_percorso(int) {
-  const std::int32_t lunghezza = voci_->leggi_32("lunghezza del percorso");
+  const std::int32_t lunghezza = leggi_32("lunghezza");
   if (lunghezza > lunghezza_massima_percorso) {
     m_.tabella_servizio[slot_treno].valore_2 = lunghezza;
     return rifiuta(errore_lunghezza_percorso);
@@ -204,16 +201,16 @@ lettura::esito lettura::lunghezza_percorso(int) {
 
 lettura::esito lettura::progressiva(int slot) {
   voce_servizio& v = m_.tabella_servizio[slot];
-  v.valore_1 = voci_->leggi_32("progressiva, primo valore");
-  v.valore_2 = voci_->leggi_32("progressiva, secondo valore");
-  v.valore_3 = voci_->leggi_32("progressiva, terzo valore");
+  v.valore_1 = leggi_32("primo valore");
+  v.valore_2 = leggi_32("secondo valore");
+  v.valore_3 = leggi_32("terzo valore");
   righe_progressive_[slot - slot_progressiva_tre] = riga_parola_;
   return esito::continua;
 }
 
 lettura::esito lettura::sfondo(int valore) {
   voce_servizio& v = m_.tabella_servizio[slot_linea];
-  const std::int32_t letto = voci_->leggi_32("sfondo");
+  const std::int32_t letto = leggi_32("sfondo");
   (valore == 1 ? v.valore_1 : valore == 2 ? v.valore_2 : v.valore_3) = letto;
   return esito::continua;
 }
@@ -226,9 +223,9 @@ lettura::esito lettura::ripetizione_segnali(int) {
 
 lettura::esito lettura::leggi_ripetizione_segnali() {
   voce_servizio& v = m_.tabella_servizio[slot_generale];
-  v.valore_1 = voci_->leggi_32("ripetizione segnali, inizio");
+  v.valore_1 = leggi_32("inizio");
   if (v.valore_1 % metri_cella != 0) return rifiuta(errore_ripetizione_inizio);
-  v.valore_2 = voci_->leggi_32("ripetizione segnali, fine");
+  v.valore_2 = leggi_32("fine");
   if (v.valore_2 % metri_cella != 0) return rifiuta(errore_ripetizione_fine);
   if (contiene(parola_, "4"))
     v.valore_3 = 4;
@@ -240,20 +237,45 @@ lettura::esito lettura::leggi_ripetizione_segnali() {
   return esito::continua;
 }
 
+// Triples the ordering leaves out are zeroed: a shared greatest first value,
+// or no first value and no positive second one.
+void lettura::avvisa_progressive_perse(const std::array<voce_servizio, 3>& scritte,
+                                       const ordine_progressive& ordine,
+                                       const std::array<std::int32_t, 3>& righe) {
+  static constexpr std::string_view nomi[] = {"tre", "due", "uno"};
+  for (int k = 0; k < 3; ++k) {
+    const voce_servizio& v = scritte[k];
+    if (std::find(ordine.begin(), ordine.end(), k) != ordine.end()) continue;
+    if (v.valore_1 == 0 && v.valore_2 == 0 && v.valore_3 == 0) continue;
+    const bool primi = std::any_of(scritte.begin(), scritte.end(),
+                                   [](const voce_servizio& t) { return t.valore_1 != 0; });
+    avvisa(righe[k], "i valori della progressiva chilometrica " + std::string(nomi[k]) + " (" +
+                         std::to_string(v.valore_1) + ", " + std::to_string(v.valore_2) + ", " +
+                         std::to_string(v.valore_3) +
+                         ") non arrivano al simulatore, che riceve 0: " +
+                         (primi ? "il primo valore piu' grande delle tre progressive e' di piu' "
+                                  "d'una, e il programma le azzera tutte (date loro primi valori "
+                                  "diversi)"
+                                : "con i primi valori tutti 0 e nessun secondo valore positivo il "
+                                  "programma le azzera tutte"));
+  }
+}
+
 lettura::esito lettura::pendenza(int) {
-  const std::int32_t p = voci_->leggi_32("posizione");
-  const std::int32_t g = voci_->leggi_32("pendenza");
+  const std::int32_t p = leggi_32("posizione");
+  const std::int32_t g = leggi_32("pendenza");
   if (fuori_griglia(p, margine_controllo)) return dopo_fuori_griglia();
+  controlla_riga(pendenze_, ultima_pendenza_, "pendenza", p, g);
   riempi(pendenze_, p, g);
   fuori_intervallo(
-      "pendenza", g, pendenza_minima, pendenza_massima,
+      "pendenza", g,
       "il simulatore riceve " + std::to_string(pendenza_per_mille(codifica_pendenza(g))));
   return esito::continua;
 }
 
 lettura::esito lettura::curva(int) {
-  const std::int32_t a = voci_->leggi_32("inizio della curva");
-  const std::int32_t b = voci_->leggi_32("lunghezza della curva");
+  const std::int32_t a = leggi_32("inizio");
+  const std::int32_t b = leggi_32("lunghezza");
   if (fuori_griglia(a, margine_controllo)) return dopo_fuori_griglia();
   const std::int32_t da_metro = m_.tracciato.metro_successivo();
   if (const auto e = traccia_curva(m_.tracciato, parola_, a, b)) return rifiuta(e);
@@ -268,7 +290,7 @@ lettura::esito lettura::curva(int) {
            std::to_string(letta.grado));
   }
   const std::int64_t fine = std::int64_t{a} + b;
-  if (b <= 0)
+  if (b < minimo_ammesso(campo("lunghezza")))
     avvisa("curva di lunghezza " + std::to_string(b) + ": nessun tratto curvo viene tracciato");
   else if (a < da_metro && riga_ultima_curva_ > 0)
     avvisa("la curva comincia a " + std::to_string(a) +
@@ -286,33 +308,43 @@ lettura::esito lettura::curva(int) {
 }
 
 lettura::esito lettura::montagna(int) {
-  const std::int32_t inizio = voci_->leggi_32("inizio");
-  const std::int32_t fine = voci_->leggi_32("fine");
-  std::int32_t tipo = voci_->leggi_32("tipo");
+  const std::int32_t inizio = leggi_32("inizio");
+  const std::int32_t fine = leggi_32("fine");
+  std::int32_t tipo = leggi_32("tipo");
   if (fuori_griglia(inizio, margine_controllo)) return dopo_fuori_griglia();
   const std::int32_t scritto = tipo;
+  const std::int32_t fine_precedente =
+      m_.numero_montagne > 0 ? m_.fini_montagne[static_cast<std::size_t>(m_.numero_montagne)] : 0;
   memo_montagna(m_, inizio, fine, tipo, qui());
+  const std::int32_t senza_marcatori = scritto > 10 ? scritto - 10 : scritto;
+  if (tipo == 3 && senza_marcatori != 3 && m_.numero_montagne > 1)
+    avvisa("il tratto comincia a " + std::to_string(inizio) +
+           " m, non piu' di 150 m dopo la fine del tratto della riga " +
+           std::to_string(riga_ultima_montagna_) + " (" + std::to_string(fine_precedente) +
+           " m): il simulatore riceve il tipo 3 (tratti uniti) invece di " +
+           std::to_string(senza_marcatori));
+  riga_ultima_montagna_ = riga_parola_;
   if (cella_di(inizio) > cella_di(fine, -1))
     avvisa("tratto di montagna vuoto: da " + std::to_string(inizio) + " a " + std::to_string(fine) +
            " m non copre nessuna cella");
+  // The type the cells receive, the written one less 10 with the markers.
   if (tipo < 0 || tipo > 255)
-    avvisa("tipo di montagna " + std::to_string(scritto) + " fuori dall'intervallo da 0 a 255" +
-           std::string(scritto > 10 ? " (piu' 10 per i marcatori)" : "") +
-           ": il simulatore riceve " + std::to_string(static_cast<std::uint8_t>(tipo)));
+    fuori_intervallo("tipo", scritto,
+                     "il simulatore riceve " + std::to_string(static_cast<std::uint8_t>(tipo)));
   return esito::continua;
 }
 
 lettura::esito lettura::indicatori_v_max(int) {
   indicatore_letto i;
-  i.posizione = voci_->leggi_32("posizione");
-  i.vas = voci_->leggi_32("vas");
-  i.vbs = voci_->leggi_32("vbs");
-  i.vcs = voci_->leggi_32("vcs");
-  i.strisces = voci_->leggi_32("strisces");
-  i.vad = voci_->leggi_32("vad");
-  i.vbd = voci_->leggi_32("vbd");
-  i.vcd = voci_->leggi_32("vcd");
-  i.strisced = voci_->leggi_32("strisced");
+  i.posizione = leggi_32("posizione");
+  i.vas = leggi_32("vas");
+  i.vbs = leggi_32("vbs");
+  i.vcs = leggi_32("vcs");
+  i.strisces = leggi_32("strisces");
+  i.vad = leggi_32("vad");
+  i.vbd = leggi_32("vbd");
+  i.vcd = leggi_32("vcd");
+  i.strisced = leggi_32("strisced");
   if (fuori_griglia(i.posizione, margine_controllo)) return dopo_fuori_griglia();
   if (const auto e = memo_indicatori_v_max(m_, i, qui())) return rifiuta(e, i.posizione);
   // Each pair of speeds is packed as s / 5 · 100 + d / 5, the stripes as s · 10 + d.
@@ -320,22 +352,22 @@ lettura::esito lettura::indicatori_v_max(int) {
                                                                 {"vcs", i.vcs}, {"vad", i.vad},
                                                                 {"vbd", i.vbd}, {"vcd", i.vcd}};
   for (const auto& [nome, v] : velocita) {
-    if (v >= 0 && v <= velocita_massima_indicatore && v % 5 == 0) continue;
+    const campo_record& c = campo(nome);
+    if (valore_ammesso(c, v)) continue;
     avvisa(std::string(nome) + " " + std::to_string(v) +
-           " km/h: le velocita' degli indicatori vanno in multipli di 5 da 0 a " +
-           std::to_string(velocita_massima_indicatore) +
+           " km/h: le velocita' degli indicatori vanno in multipli di " +
+           std::to_string(c.multiplo) + " da " + std::to_string(minimo_ammesso(c)) + " a " +
+           std::to_string(massimo_ammesso(c)) +
            ", altrimenti il simulatore legge un'altra velocita'");
   }
-  fuori_intervallo("strisces", i.strisces, 0, strisce_massime,
-                   "il simulatore legge male le strisce");
-  fuori_intervallo("strisced", i.strisced, 0, strisce_massime,
-                   "il simulatore legge male le strisce");
+  fuori_intervallo("strisces", i.strisces, "il simulatore legge male le strisce");
+  fuori_intervallo("strisced", i.strisced, "il simulatore legge male le strisce");
   return esito::continua;
 }
 
 lettura::esito lettura::cartello(int) {
-  const std::int32_t p = voci_->leggi_32("posizione");
-  voci_->leggi_testo(voce_testo_);
+  const std::int32_t p = leggi_32("posizione");
+  leggi_testo("testo", voce_testo_);
   if (fuori_griglia(p, margine_controllo)) return dopo_fuori_griglia();
   // Slots 80 down to 1 hold 80 texts; slot 0 stays cleared.
   if (slot_cartello_ < 1) throw fallimento_lettura("oltre 80 cartelli indicatori");

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/descrizione_campi.h"
 #include "model/errori.h"
 #include "sources/fonte_memoria.h"
 #include "sources/lettura.h"
@@ -65,7 +66,7 @@ std::optional<std::int32_t> prima_posizione(const modello& m) {
 struct lettura_prova {
   modello m;
   fonte_memoria fonte;
-  std::vector<std::string> avvisi;
+  std::vector<std::string> avvertenze;
 
   lettura_prova(std::optional<std::string> l, std::optional<std::string> s, int genera = 0,
                 bool conserva = false, bool linea_illeggibile = false)
@@ -77,8 +78,9 @@ struct lettura_prova {
     if (conserva) fonte.conserva_file();
     if (linea_illeggibile) fonte.rendi_illeggibile(sorgente::linea);
     memorizza_dati(m, fonte);
-    for (const avviso& a : m.avvisi)
-      avvisi.push_back(a.file + ":" + std::to_string(a.riga) + ": " + a.testo);
+    for (const avvertenza& a : m.avvertenze)
+      avvertenze.push_back(a.file + ":" + std::to_string(a.riga) + ": " +
+                           (a.errore ? "errore: " : "") + a.testo);
   }
 
   // The files still there, and the order in which they were consumed.
@@ -424,14 +426,23 @@ TEST(LetturaServizio, WithoutGeneralOnlyTheCompletionAndTheCheckRun) {
 // ---------------------------------------------------------------------------
 // Comment rule and end rule.
 
+// The third item with "-" in a row is examined as a keyword: holding a
+// record's words, it would be read as that record, which the author did not
+// mean; the authors' check refuses it, and its line.
 TEST(RegoleParole, CommentRuleLimits) {
-  // Data part, limit 2: the third item with "-" in a row is taken as a keyword.
+  // Data part, limit 2.
   {
     const lettura_prova r(
         linea({"-- a", "-- b", "-pendenza, 100, 20", "pendenza, 200, 30"}, "lunghezza percorso, 0"),
         servizio_vuoto);
     EXPECT_EQ(primo_codice(r.m), 0);
-    EXPECT_EQ(colonna(r.m, &cella::pendenza, 0, 5), "100 100 120 120 130 130");
+    EXPECT_EQ(r.m.numero_errori_autore, 1u);
+    EXPECT_EQ(
+        r.avvertenze.front(),
+        "linea.txt:6: errore: oltre il limite di 2 commenti di fila, \"-pendenza\" non e' piu' un "
+        "commento e verrebbe letto come record \"pendenza\" (unite i commenti in meno "
+        "righe, o separateli con un record)");
+    EXPECT_EQ(colonna(r.m, &cella::pendenza, 0, 5), "100 100 100 100 130 130");
   }
   // Comment lines in a row are all skipped when a record follows each pair.
   {
@@ -439,14 +450,17 @@ TEST(RegoleParole, CommentRuleLimits) {
                           servizio_vuoto);
     EXPECT_EQ(colonna(r.m, &cella::pendenza, 0, 3), "100 100 120 120");
   }
-  // [generale] part, limit 10: ten comments and then a record with "-" is read.
+  // [generale] part, limit 10: ten comments and then an item with "-" is a
+  // keyword, and with a record's words refused.
   {
     std::string l = "[generale]\r\n";
     for (int i = 0; i < 10; ++i) l += "-- commento\r\n";
     l += "- lunghezza percorso, 0\r\n[curve]\r\n[fine]\r\n";
     const lettura_prova r(l, servizio_vuoto);
-    EXPECT_EQ(primo_codice(r.m), 0);
-    EXPECT_EQ(r.m.numero_celle, 140);
+    EXPECT_EQ(r.m.numero_errori_autore, 1u);
+    EXPECT_TRUE(r.avvertenze.front().starts_with(
+        "linea.txt:12: errore: oltre il limite di 10 commenti di fila"))
+        << r.avvertenze.front();
   }
   // With eleven the record is a comment and the length is never read.
   {
@@ -546,7 +560,7 @@ TEST(RegoleParole, KeywordsWithoutRegardToCaseReadAlikeInAnyCase) {
     SCOPED_TRACE(c.parola);
     const lettura_prova minuscole(c.linea, c.servizio, 1);
     ASSERT_EQ(primo_codice(minuscole.m), 0);
-    for (const std::string& a : minuscole.avvisi)
+    for (const std::string& a : minuscole.avvertenze)
       EXPECT_EQ(a.find("sconosciuta"), std::string::npos) << a;
     EXPECT_FALSE(stesso_modello(minuscole.m, vuota.m)) << "the record changed nothing";
     for (const std::string& scritta :
@@ -557,7 +571,7 @@ TEST(RegoleParole, KeywordsWithoutRegardToCaseReadAlikeInAnyCase) {
       };
       const lettura_prova r(cambia(c.linea), cambia(c.servizio), 1);
       EXPECT_EQ(primo_codice(r.m), 0) << scritta;
-      EXPECT_EQ(r.avvisi, minuscole.avvisi) << scritta;
+      EXPECT_EQ(r.avvertenze, minuscole.avvertenze) << scritta;
       EXPECT_TRUE(stesso_modello(r.m, minuscole.m)) << scritta;
     }
   }
@@ -898,7 +912,7 @@ TEST(Stazioni, ValuesBeyondTheirFieldsFail) {
   } casi[] = {
       {"stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 1000000,0,0, A", "orario"},
       {"stazione, -2000000000, 7, 2000000000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "zona"},
-      {"stazione, 0, 256, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "tipo della stazione"},
+      {"stazione, 0, 256, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "per il campo tipo (byte"},
       {"stazione, 0, 4, 1000, 0,0,0, 40000,0,0, 0,0,0, 0, 0,0,0, A", "intero_1"},
   };
   for (const auto& c : casi) {
@@ -1043,12 +1057,27 @@ TEST(Errori, ReadingFailuresSayWhatWasWrongAndTheLikelyCause) {
        "linea.txt:4",
        {"voce \"1.5\" non e' un numero intero per il campo pendenza", "punto decimale"},
        {"BOM"}},
-      {"semicolons",
+      {"semicolon between numbers",
        linea_vuota,
-       testo({"[generale]", "velocita;0;50", "velocita;100;60"}),
+       servizio({"velocita, 0;50"}),
        errore_lettura,
-       "servizio.txt:2",
-       {"\"velocita;100;60\"", "';' usato come separatore"},
+       "servizio.txt:3",
+       {"\"0;50\"", "';' usato come separatore"},
+       {}},
+      {"dots between thousands",
+       linea({"pendenza, 11.500, 3"}),
+       servizio_vuoto,
+       errore_lettura,
+       "linea.txt:4",
+       {"separatore delle migliaia (scrivete 11500, senza separatore)"},
+       {"punto decimale"}},
+      {"a numeric field short: the next line's keyword",
+       linea_vuota,
+       servizio({"segnale, 1550, 1, 4, 0, 0, 0, 1, 3, 0, 0", "sabbia, 3"}),
+       errore_lettura,
+       "servizio.txt:3",
+       {"voce \"sabbia\" non e' un numero intero per il campo tempo",
+        "al record della riga 3 manca un campo, e questa voce e' della riga 4"},
        {}},
       {"quoted decimal comma",
        linea({"pendenza, 0, \"1,5\""}),
@@ -1070,6 +1099,13 @@ TEST(Errori, ReadingFailuresSayWhatWasWrongAndTheLikelyCause) {
        errore_manca_generale,
        "linea.txt:0",
        {"UTF-16"},
+       {}},
+      {"empty line source",
+       "",
+       servizio_vuoto,
+       errore_manca_generale,
+       "linea.txt:0",
+       {"il file e' vuoto"},
        {}},
       // Lines ended by CR alone: the file is one line, and the failure says why.
       {"CR alone",
@@ -1150,7 +1186,7 @@ TEST(Avvisi, UnknownKeywordsOfTheDataPartsWithTheirLines) {
   // Without the track the curve record and its numbers are no typos; a
   // misspelt record is told once, at its keyword, in the [generale] part too;
   // an extra field is told as such, the record having been read.
-  EXPECT_EQ(r.avvisi,
+  EXPECT_EQ(r.avvertenze,
             (std::vector<std::string>{
                 "linea.txt:3: parola chiave sconosciuta \"sfondo sconosciuto\", record ignorato",
                 "linea.txt:7: voci in piu' dopo il record \"pendenza\": \"7\" e il resto della "
@@ -1160,7 +1196,9 @@ TEST(Avvisi, UnknownKeywordsOfTheDataPartsWithTheirLines) {
                 "servizio.txt:0: nessuna stazione nel file del servizio",
                 "servizio.txt:0: nessun segnale nel file del servizio",
                 "servizio.txt:0: nessuna riga velocita nel file del servizio: la velocita' della "
-                "linea e' 0 ovunque"}));
+                "linea e' 0 ovunque",
+                "servizio.txt:0: nessuna riga aderenza nel file del servizio: l'aderenza e' 0 "
+                "ovunque"}));
 }
 
 // The first record of a data part is warned about like any other, on the
@@ -1183,24 +1221,89 @@ TEST(Avvisi, AnUnknownKeywordRightAfterTheOpeningOfADataPart) {
   for (const auto& c : casi) {
     const lettura_prova r(c.linea, c.servizio);
     EXPECT_EQ(primo_codice(r.m), 0) << c.avviso;
-    EXPECT_NE(std::find(r.avvisi.begin(), r.avvisi.end(), c.avviso), r.avvisi.end()) << c.avviso;
+    EXPECT_NE(std::find(r.avvertenze.begin(), r.avvertenze.end(), c.avviso), r.avvertenze.end())
+        << c.avviso;
   }
 }
 
-TEST(Avvisi, AServiceSourceWithoutItsGeneralPartIsToldAbout) {
+// A comment past the comment rule's limit is looked at as a keyword: one
+// without a record's words is passed over with a warning at its line (one
+// with them is an author's error: RegoleParole.CommentRuleLimits). A blank
+// line, or a record, between the comments starts the count again.
+TEST(Avvisi, ACommentPastTheLimitIsToldAbout) {
+  const std::string oltre =
+      "\" dopo altri 2 di fila: e' letto come parola chiave; non e' un record ed e' ignorato, ma "
+      "con la parola di un record sarebbe letto come quel record (al massimo 2 commenti di fila: "
+      "unite le righe, o separatele con una riga vuota)";
+  const struct {
+    std::string nome;
+    std::string linea, servizio;
+    std::vector<std::string> avvertenze;
+  } casi[] = {
+      {"three in the data part",
+       linea({"-- a", "-- b", "-- c", "pendenza, 0, 0"}),
+       servizio({"velocita, 0, 50", "-- a", "-- b", "-- c", "-- d", "-- e", "-- f",
+                 "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
+                 "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "aderenza, 0, 100"}),
+       {"linea.txt:6: commento \"-- c" + oltre, "servizio.txt:6: commento \"-- c" + oltre,
+        "servizio.txt:9: commento \"-- f" + oltre}},
+      {"two, a blank line, two",
+       linea({"-- a", "-- b", "", "-- c", "-- d", "pendenza, 0, 0", "-- e", "-- f",
+              "pendenza, 50, 1"}),
+       servizio({"velocita, 0, 50", "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
+                 "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "aderenza, 0, 100"}),
+       {}},
+      // A comment after a record's last field is the first of the ones in a row.
+      {"one after a record's fields",
+       linea({"pendenza, 0, 0, -- a", "-- b", "-- c"}),
+       servizio({"velocita, 0, 50", "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
+                 "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "aderenza, 0, 100"}),
+       {"linea.txt:6: commento \"-- c" + oltre}},
+      // A keyword with a dash is a comment: the board is not read, which is
+      // an author's error, and the rest of its line goes with it.
+      {"a keyword with a dash",
+       linea({"cartello-indicatore, 2800, (X)"}),
+       servizio({"velocita, 0, 50", "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
+                 "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "aderenza, 0, 100"}),
+       {"linea.txt:4: errore: la parola chiave \"cartello-indicatore\" contiene un trattino, che "
+        "ne fa un commento: il record \"cartello_indicatore\" non viene letto (scrivete "
+        "\"cartello_indicatore\")"}},
+      {"eleven in the [generale] part",
+       testo({"[generale]", "-- 1", "-- 2", "-- 3", "-- 4", "-- 5", "-- 6", "-- 7", "-- 8", "-- 9",
+              "-- 10", "-- 11", "lunghezza percorso, 10000", "[curve]", "[fine]"}),
+       servizio({"velocita, 0, 50", "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
+                 "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "aderenza, 0, 100"}),
+       {"linea.txt:12: commento \"-- 11\" dopo altri 10 di fila: e' letto come parola chiave; "
+        "non e' un record ed e' ignorato, ma con la parola di un record sarebbe letto come quel "
+        "record (al massimo 10 commenti di fila: unite le righe, o separatele con una riga "
+        "vuota)"}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const lettura_prova r(c.linea, c.servizio, 1);
+    EXPECT_EQ(primo_codice(r.m), 0);
+    EXPECT_EQ(r.avvertenze, c.avvertenze);
+    EXPECT_EQ(conta_celle(r.m.celle, cella_cartello), 0);
+  }
+}
+
+// A service source of which nothing is read is lost whole: an author's
+// error, and nothing that only follows from it.
+TEST(Avvisi, AServiceSourceWithoutItsGeneralPartIsAnAuthorsError) {
   const lettura_prova r(linea_vuota, testo({".", "[generali]", "stazione, 0, 4", "[fine]"}));
   EXPECT_EQ(primo_codice(r.m), 0);
-  EXPECT_EQ(r.avvisi.front(),
-            "servizio.txt:0: nessun \"[generale]\": nessun dato del file viene letto");
+  EXPECT_EQ(r.avvertenze, std::vector<std::string>{"servizio.txt:0: errore: nessun \"[generale]\": "
+                                                   "nessun dato del file viene letto"});
 }
 
 TEST(Avvisi, WithTheTrackTheCurveIsARecord) {
   const lettura_prova r(linea({"curvad5, 1850, 300", "curvas3, 2500, 100"}),
-                        servizio({"velocita, 0, 50", "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
+                        servizio({"velocita, 0, 50", "aderenza, 0, 100",
+                                  "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
                                   "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A"}),
                         1);
   EXPECT_EQ(primo_codice(r.m), 0);
-  EXPECT_EQ(r.avvisi, std::vector<std::string>{});
+  EXPECT_EQ(r.avvertenze, std::vector<std::string>{});
 }
 
 // A stretch laid over earlier ones: one warning for each run of cells it
@@ -1211,7 +1314,7 @@ TEST(Avvisi, OverlappingMountainStretchesOneWarningPerRunOfCellsTaken) {
   const struct {
     const char* nome;
     std::vector<std::string_view> tratti;  // from line 4
-    std::vector<std::string> avvisi;
+    std::vector<std::string> avvertenze;
   } casi[] = {
       {"one stretch over another",
        {"montagna, 1000, 2000, 1", "montagna, 1500, 3000, 2"},
@@ -1253,9 +1356,9 @@ TEST(Avvisi, OverlappingMountainStretchesOneWarningPerRunOfCellsTaken) {
     const lettura_prova r(l + "[fine]\r\n", servizio({"velocita, 0, 50"}));
     EXPECT_EQ(primo_codice(r.m), 0);
     std::vector<std::string> montagna;
-    for (const std::string& a : r.avvisi)
+    for (const std::string& a : r.avvertenze)
       if (a.find("montagna") != std::string::npos) montagna.push_back(a);
-    EXPECT_EQ(montagna, c.avvisi);
+    EXPECT_EQ(montagna, c.avvertenze);
   }
 }
 
@@ -1285,7 +1388,7 @@ TEST(Avvisi, TextsInUtf8AreToldAndTextsInWindows1252AreNot) {
         servizio({"stazione, 0, 25, 400, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, " + c.stazione}));
     EXPECT_EQ(primo_codice(r.m), 0);
     std::string utf8;
-    for (const std::string& a : r.avvisi)
+    for (const std::string& a : r.avvertenze)
       if (a.find(avviso) != std::string::npos) utf8 += a;
     EXPECT_EQ(utf8.substr(0, c.atteso.size()), c.atteso);
     EXPECT_EQ(utf8.empty(), c.atteso.empty()) << utf8;
@@ -1327,12 +1430,12 @@ TEST(LetturaScenario, BuiltInSourcesReadBackWithoutErrorOrWarning) {
   m.genera_linea = 1;
   m.svuota_tabella();
   memorizza_dati(m, fonte);
-  std::vector<std::string> avvisi;
-  for (const avviso& a : m.avvisi)
-    avvisi.push_back(a.file + ":" + std::to_string(a.riga) + ": " + a.testo);
+  std::vector<std::string> avvertenze;
+  for (const avvertenza& a : m.avvertenze)
+    avvertenze.push_back(a.file + ":" + std::to_string(a.riga) + ": " + a.testo);
   ASSERT_EQ(primo_codice(m), 0) << ultimo_luogo(m).file << ":" << ultimo_luogo(m).riga << " "
                                 << ultimo_luogo(m).dettaglio;
-  EXPECT_TRUE(avvisi.empty()) << avvisi.front();
+  EXPECT_TRUE(avvertenze.empty()) << avvertenze.front();
   EXPECT_EQ(fonte.consumi(), (std::vector<sorgente>{sorgente::linea, sorgente::servizio}));
 
   const auto& t = m.tabella_servizio;

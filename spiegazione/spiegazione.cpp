@@ -9,6 +9,7 @@
 #include "model/errori.h"
 #include "model/oggetti_ferroviari.h"
 #include "model/testo_valori.h"
+#include "sources/campi_record.h"
 
 namespace compattatore {
 
@@ -68,6 +69,45 @@ class spiegazione {
     return t;
   }
 
+  // The fields of a line, each with the item written for it and where it
+  // goes in the compacted files, as the field table says.
+  static std::string campi_e_destinazioni(fonte_origine fonte, const std::string& riga) {
+    const riga_record r = leggi_riga_record(
+        fonte == fonte_origine::linea ? sorgente::linea : sorgente::servizio, riga);
+    if (r.record == nullptr) return {};
+    std::string t = "campi di " + std::string(r.record->nome) + ":\n";
+    for (const campo_scritto& c : r.campi) {
+      t += "  " + std::string(c.campo->nome) + " " + riga_in_chiaro(c.valore, 60);
+      if (!c.campo->unita.empty()) t += " " + std::string(c.campo->unita);
+      if (!c.campo->destinazione.empty()) {
+        std::string dove(c.campo->destinazione);
+        std::erase(dove, '`');
+        t += ": " + dove;
+      }
+      t += "\n";
+    }
+    return t;
+  }
+
+  // The fields of the record behind an event, by name: "  riga 48: x 75000 m,
+  // v 50 km/h, ...". Nothing when its line does not read as a record.
+  std::string campi_della_riga(origine o) const {
+    if (o.fonte == fonte_origine::nessuna) return {};
+    const bool linea = o.fonte == fonte_origine::linea;
+    const std::vector<std::string>& righe = linea ? righe_.linea : righe_.servizio;
+    if (o.riga < 1 || static_cast<std::size_t>(o.riga) > righe.size()) return {};
+    const riga_record r = leggi_riga_record(linea ? sorgente::linea : sorgente::servizio,
+                                            righe[static_cast<std::size_t>(o.riga) - 1]);
+    if (r.campi.empty()) return {};
+    std::string t = "  riga " + std::to_string(o.riga) + ":";
+    for (std::size_t k = 0; k < r.campi.size(); ++k) {
+      t += (k == 0 ? " " : ", ") + std::string(r.campi[k].campo->nome) + " " +
+           riga_in_chiaro(r.campi[k].valore, 60);
+      if (!r.campi[k].campo->unita.empty()) t += " " + std::string(r.campi[k].campo->unita);
+    }
+    return t + "\n";
+  }
+
   static std::string valore(const campo_descritto& c) {
     std::string t = std::string(c.nome) + " " + std::to_string(c.valore);
     if (!c.unita.empty()) t += " " + std::string(c.unita);
@@ -94,6 +134,7 @@ class spiegazione {
         for (const campo_descritto& f : campi) t += " " + valore(f);
         t += "\n";
       }
+      t += campi_della_riga(o.evento);
       // Where its record was written, which need not be this cell.
       if (o.evento.fonte != fonte_origine::passata)
         if (const record_posato* r = record_della_riga(m_, o.evento))
@@ -186,6 +227,7 @@ class spiegazione {
     const record_posato* r = record_della_riga(m_, o);
     t += r != nullptr ? "record: " + record_scritto(m_, *r) + "\n"
                       : "record: nessuno, nulla e' posato sulla griglia o sul tracciato\n";
+    t += campi_e_destinazioni(fonte, righe[static_cast<std::size_t>(n) - 1]);
     for (const errore_registrato& e : m_.errori) {
       if (e.luogo.file != file || e.luogo.riga != n) continue;
       const scheda_errore* s = scheda_di(e.codice);
@@ -193,8 +235,9 @@ class spiegazione {
            std::string(s != nullptr ? s->descrizione : "") +
            (e.luogo.dettaglio.empty() ? "" : ": " + e.luogo.dettaglio) + "\n";
     }
-    for (const avviso& a : m_.avvisi)
-      if (a.file == file && a.riga == n) t += "attenzione: " + a.testo + "\n";
+    for (const avvertenza& a : m_.avvertenze)
+      if (a.file == file && a.riga == n)
+        t += std::string(a.errore ? "errore: " : "attenzione: ") + a.testo + "\n";
     return t + trovato(o, r);
   }
 

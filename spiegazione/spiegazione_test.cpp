@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "output/compattazione.h"
+#include "sources/campi_record.h"
 #include "sources/fonte_memoria.h"
 #include "sources/scenario.h"
 #include "tests/scenario_autore.h"
@@ -52,9 +53,15 @@ TEST_F(Spiegazione, ASignalWithItsRecord) {
 }
 
 TEST_F(Spiegazione, AStationStopAndTheApproachCodesBeforeIt) {
+  // The record's seventeen fields by name, its name too.
   EXPECT_NE(spiega(9).find("evento: fermata, da servizio.txt:23 (stazione,       0,  4, 1000,  "
-                           "0, 1, 0,  1,1,0,  4,1,1,    1,   0,55, 0, QUARVE)\n  stazione 1\n"),
-            std::string::npos);
+                           "0, 1, 0,  1,1,0,  4,1,1,    1,   0,55, 0, QUARVE)\n  stazione 1\n"
+                           "  riga 23: posizione 0 m, tipo 4, lunghezza 1000 m, codice_1 0, "
+                           "codice_5 1, codice_4 0, intero_1 1, intero_2 1, codice_2 0, intero_3 "
+                           "4, intero_4 1, intero_5 1, codice_3 1, ore 0 h, minuti 55 min, "
+                           "secondi 0 s, nome QUARVE\n"),
+            std::string::npos)
+      << spiega(9);
   const std::string codice = spiega(8, 420);
   EXPECT_NE(codice.find("avviso 81, da servizio.txt:23 (stazione,"), std::string::npos) << codice;
   EXPECT_NE(codice.find("zona di stazione: stazione 1 QUARVE, da -500 a 500 m\n"),
@@ -65,7 +72,8 @@ TEST_F(Spiegazione, AStationStopAndTheApproachCodesBeforeIt) {
 TEST_F(Spiegazione, TheSlowdownsWarningCellAndACheckPointThePassAdded) {
   const std::string avviso = spiega(1477);
   EXPECT_NE(avviso.find("evento: avviso rallentamento, da servizio.txt:48 (rallentamento,   "
-                        "75000,    50,  100, 1,  0,  0)\n  velocita 50 km/h d_v 0\n"),
+                        "75000,    50,  100, 1,  0,  0)\n  velocita 50 km/h d_v 0\n"
+                        "  riga 48: x 75000 m, v 50 km/h, l 100 m, f_tt 1, f_ta 0, d_v 0\n"),
             std::string::npos)
       << avviso;
   const std::string aggiunto = spiega(1496);
@@ -104,7 +112,7 @@ class SpiegazioneAutore : public ::testing::Test {
     m.nome_linea = "Valle";
     m.numero_treno = "2417";
     ASSERT_EQ(compatta(m, fonte, 1).errore, 0);
-    ASSERT_EQ(m.numero_avvisi, 0u);
+    ASSERT_EQ(m.numero_avvertenze, 0u);
     righe = leggi_righe(fonte);
   }
   std::string spiega(std::int32_t metro) const {
@@ -151,18 +159,27 @@ TEST_F(SpiegazioneAutore, TheRecordsWrittenAtAPositionAndTheirCells) {
 
 // One line of a source: what it wrote, where, and every cell field it set.
 TEST_F(SpiegazioneAutore, OneLineOfASource) {
-  EXPECT_EQ(spiega_riga(m, fonte_origine::servizio, 29, righe),
-            "Valle 2417, servizio.txt:29\n"
-            "scritto: segnale,   12500,   1, 4, 0,  0, 0,    1,  3,0,0, 0\n"
-            "record: segnale di servizio.txt:29, scritto a 12500 m, nella cella 251 "
-            "(12550\u201312600 m)\n"
-            "il simulatore trova:\n"
-            "  cella 243 (12150\u201312200 m): avviso 44\n"
-            "  cella 245 (12250\u201312300 m): avviso 43\n"
-            "  cella 247 (12350\u201312400 m): avviso 42\n"
-            "  cella 249 (12450\u201312500 m): avviso 41\n"
-            "  cella 251 (12550\u201312600 m): segnale: sx 1 s1 4 s2 0 s3 0 rapp 0 dx 1 d1 3 d2 0 "
-            "d3 0 tempo 0\n");
+  const std::string segnale = spiega_riga(m, fonte_origine::servizio, 29, righe);
+  EXPECT_TRUE(
+      segnale.starts_with("Valle 2417, servizio.txt:29\n"
+                          "scritto: segnale,   12500,   1, 4, 0,  0, 0,    1,  3,0,0, 0\n"
+                          "record: segnale di servizio.txt:29, scritto a 12500 m, nella cella 251 "
+                          "(12550\u201312600 m)\n"
+                          "campi di segnale:\n  posizione 12500 m: "))
+      << segnale;
+  // Every field with what was written for it and where it goes, as the
+  // field table says; then every cell field the line set.
+  for (const campo_record& c : trova_record("segnale")->campi)
+    EXPECT_NE(segnale.find("\n  " + std::string(c.nome) + " "), std::string::npos) << c.nome;
+  EXPECT_TRUE(segnale.ends_with(
+      "il simulatore trova:\n"
+      "  cella 243 (12150\u201312200 m): avviso 44\n"
+      "  cella 245 (12250\u201312300 m): avviso 43\n"
+      "  cella 247 (12350\u201312400 m): avviso 42\n"
+      "  cella 249 (12450\u201312500 m): avviso 41\n"
+      "  cella 251 (12550\u201312600 m): segnale: sx 1 s1 4 s2 0 s3 0 rapp 0 dx 1 d1 3 d2 0 "
+      "d3 0 tempo 0\n"))
+      << segnale;
   // The slowdown's cells, and the check points the marking pass added for it.
   const std::string rallentamento = spiega_riga(m, fonte_origine::servizio, 17, righe);
   EXPECT_NE(rallentamento.find("  cella 157 (7850\u20137900 m): avviso rallentamento: velocita "

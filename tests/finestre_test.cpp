@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/piattaforma.h"
+#include "piattaforma/piattaforma.h"
 #include "tests/processo.h"
 
 namespace compattatore {
@@ -419,10 +419,18 @@ TEST_F(WindowsSottoWine, CommandLineGivesTheNativeOutputAndFiles) {
   const fs::path dir_win = win.lavoro.percorso();
   // How a step breaks the line source first: a source that never opens its
   // general part, a directory in the source's place, or a misspelt record
-  // (a warning, which --rigoroso makes a failure).
-  enum class guasto { nessuno, generale, cartella, avviso, errori };
+  // (a warning, which --rigoroso makes a failure); or the service source,
+  // saved in UTF-16 (an error without a number).
+  enum class guasto { nessuno, generale, cartella, avviso, errori, servizio_utf16 };
   const auto guasta = [](const fs::path& dir, guasto g) {
     const fs::path sorgente = dir / "Quarve_Lentra_linea.txt";
+    if (g == guasto::servizio_utf16) {
+      const fs::path servizio = dir / "Quarve_Lentra_58213-.txt";
+      std::string utf16 = "\xFF\xFE";
+      for (char c : prove::leggi_tutto(servizio)) utf16 += std::string{c, '\0'};
+      prove::scrivi_tutto(servizio, utf16);
+      return;
+    }
     if (g == guasto::errori) {
       // A mistake in each source: a bad number, and a signal on a taken cell.
       const std::string testo = prove::leggi_tutto(sorgente);
@@ -457,6 +465,10 @@ TEST_F(WindowsSottoWine, CommandLineGivesTheNativeOutputAndFiles) {
       {{"--help"}, guasto::nessuno},
       {{"comando-inesistente"}, guasto::nessuno},
       {{"esporta", "{DIR}"}, guasto::nessuno},
+      // The starting point compacts with no warning; a second one is refused.
+      {{"nuovo", "{DIR}", "Nuova", "1"}, guasto::nessuno},
+      {{"compatta", "{DIR}", "Nuova", "1", "--rigoroso"}, guasto::nessuno},
+      {{"nuovo", "{DIR}", "Nuova", "1"}, guasto::nessuno},
       {{"compatta", "{DIR}", "Quarve_Lentra", "58213"}, guasto::nessuno},
       {{"mostra", "{DIR}/Quarve_Lentra_58213.dat"}, guasto::nessuno},
       {{"mostra", "{DIR}/Quarve_Lentra_58213.sim", "{DIR}/Quarve_Lentra_linea.dat"},
@@ -467,6 +479,9 @@ TEST_F(WindowsSottoWine, CommandLineGivesTheNativeOutputAndFiles) {
       {{"disegna", "{DIR}", "Quarve_Lentra", "58213", "-o", "{DIR}/Quarve_Lentra_58213-.txt"},
        guasto::nessuno},
       {{"compatta", "{DIR}", "Quarve_Lentra", "58213", "--rigoroso"}, guasto::avviso},
+      // A service source of which nothing is read: nothing written.
+      {{"compatta", "{DIR}", "Quarve_Lentra", "58213"}, guasto::servizio_utf16},
+      {{"esporta", "{DIR}"}, guasto::nessuno},
       {{"controlla", "{DIR}", "Quarve_Lentra", "58213"}, guasto::errori},
       {{"spiega", "{DIR}", "Quarve_Lentra", "58213", "17460"}, guasto::nessuno},
       // The page of the sources with their errors, which it lists.
@@ -496,9 +511,22 @@ TEST_F(WindowsSottoWine, CommandLineGivesTheNativeOutputAndFiles) {
     if (passo.prima != guasto::nessuno) {
       EXPECT_NE(nativo.stato, 0) << "the broken source must be refused";
     }
+    if (passo.prima == guasto::servizio_utf16) {
+      EXPECT_NE(nativo.errori.find("Quarve_Lentra_58213-.txt: errore: nessun \"[generale]\": "
+                                   "nessun dato del file viene letto; probabile causa: il file "
+                                   "e' in UTF-16"),
+                std::string::npos)
+          << nativo.errori;
+    }
     if (passo.argomenti[0] == "compatta" && nativo.stato == 0) {
-      EXPECT_TRUE(nativo.uscita.starts_with("Quarve_Lentra 58213: 106000 m, 24 stazioni"))
+      EXPECT_TRUE(nativo.uscita.starts_with(passo.argomenti[2] == "Nuova"
+                                                ? "Nuova 1: 6000 m, 2 stazioni"
+                                                : "Quarve_Lentra 58213: 106000 m, 24 stazioni"))
           << nativo.uscita;
+    }
+    if (passo.argomenti[0] == "nuovo") {
+      EXPECT_TRUE(nativo.stato == 0 || nativo.errori.find("esistono gia'") != std::string::npos)
+          << nativo.errori;
     }
     if (passo.argomenti[0] == "mostra") {
       EXPECT_EQ(nativo.stato, 0) << nativo.errori;
