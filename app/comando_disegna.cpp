@@ -71,29 +71,37 @@ int disegna(const opzioni_disegna& opzioni) {
   // Held from the reading of the sources to the page's replacement, as
   // compatta does.
   const scenario_letto letto(o, {.lucchetto = true});
-  const modello& m = letto.m;
   const bool errore = letto.risultato.errore != 0;
-  // On standard error what compatta would say.
-  piattaforma::scrivi_errore(testo_avvertenze(m));
-  if (errore)
-    piattaforma::scrivi_errore(testo_errore(m, /*per_autore=*/true) + "\n");
-  else if (m.numero_errori_autore > 0)
-    piattaforma::scrivi_errore(testo_errori_autore(m));
-
   // With an error, the page shows what a check reads: every record but the
   // refused ones, and everything it found wrong.
   std::optional<scenario_letto> verificato;
   if (errore) verificato.emplace(o, modo_lettura{.fase = lettura::controllo});
-  const modello& disegnato = verificato ? verificato->m : m;
+  const modello& disegnato = verificato ? verificato->m : letto.m;
+  // On standard error what controlla says of it: every error and warning,
+  // with the same listing and cap, and how many.
+  if (disegnato.errori_in_tutto() > 0 || disegnato.numero_avvertenze > 0 ||
+      !disegnato.interruzione.empty())
+    piattaforma::scrivi_errore(elenco_controllo(disegnato) +
+                               totali(disegnato.errori_in_tutto(), disegnato.numero_avvertenze) +
+                               "\n");
+
   contenuto_pagina contenuto;
   contenuto.messaggi = messaggi(disegnato);
   contenuto.provenienza = [&disegnato](std::int32_t cella) {
     return origini_in_parole(disegnato, cella);
   };
+  // A check goes past every error, and a compaction that met none past the
+  // authors' errors: either way every record but the refused ones is drawn.
+  contenuto.oltre_gli_errori = true;
   piattaforma::sostituisci_file(uscita, pagina_percorso(disegnato, contenuto));
-  if (errore || m.numero_errori_autore > 0) return stato_errore_scenario;
-  if (opzioni.silenzioso) return stato_fatto;
-  return riga_finale(m, "scritta " + (opzioni.uscita.empty() ? pagina : opzioni.uscita));
+  // Then the page it wrote, errors or not.
+  const int stato =
+      opzioni.silenzioso
+          ? stato_fatto
+          : riga_finale(disegnato, "scritta " + (opzioni.uscita.empty() ? pagina : opzioni.uscita));
+  if (stato != stato_fatto) return stato;
+  return disegnato.errori_in_tutto() > 0 || !disegnato.interruzione.empty() ? stato_errore_scenario
+                                                                            : stato_fatto;
 }
 
 }  // namespace
@@ -104,15 +112,17 @@ void aggiungi_disegna(CLI::App& app, azione_comando& scelta) {
       "Legge DIR/LINEA_linea.txt e DIR/LINEA_TRENO-.txt (senza mai modificarli), li compatta\n"
       "in memoria e scrive DIR/LINEA_TRENO.html (o FILE con -o): una sola pagina, da aprire\n"
       "in un browser anche senza rete, con la pianta, il profilo, le stazioni e il contenuto\n"
-      "di ogni cella sotto il puntatore. Non scrive i file compattati. Con un errore nello\n"
-      "scenario la pagina mostra, come controlla, tutto cio' che si e' potuto leggere, con\n"
-      "tutti gli errori e gli avvisi in alto, e lo stato di uscita e' 1. Se riesce stampa\n"
-      "una riga con cio' che ha disegnato.");
+      "di ogni cella sotto il puntatore. Non scrive i file compattati. Sullo standard error\n"
+      "elenca, come controlla, ogni errore e ogni avviso; poi stampa una riga con cio' che\n"
+      "ha disegnato e il file scritto. Con un errore nello scenario la pagina mostra, come\n"
+      "controlla, tutto cio' che si e' potuto leggere, con gli errori e gli avvisi in\n"
+      "alto, e lo stato di uscita e' 1.");
   const auto o = std::make_shared<opzioni_disegna>();
   argomenti_scenario(comando, o->scenario);
   comando.add_option("-o,--uscita", o->uscita, "il file da scrivere (LINEA_TRENO.html in DIR)")
       ->type_name("FILE");
-  comando.add_flag("-q,--silenzioso", o->silenzioso, "non stampa la riga finale");
+  comando.add_flag("-q,--silenzioso", o->silenzioso,
+                   "non stampa la riga finale (gli errori e gli avvisi si')");
   quando_scelto(comando, scelta, [o] {
     richiedi_scenario(o->scenario);
     return disegna(*o);

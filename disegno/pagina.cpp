@@ -34,18 +34,32 @@ std::string sintesi(const modello& m, const scena& s) {
          " \u00b7 " + quanti(m.numero_montagne, "tratto di montagna", "tratti di montagna");
 }
 
-std::string messaggi(const std::vector<messaggio_pagina>& elenco) {
+// The list's heading says how many errors and warnings the run found in
+// all, and what the page then shows.
+std::string messaggi(const modello& m, const contenuto_pagina& contenuto) {
+  const std::vector<messaggio_pagina>& elenco = contenuto.messaggi;
   if (elenco.empty()) return {};
-  std::int64_t errori = 0;
-  for (const messaggio_pagina& mp : elenco) errori += mp.errore;
-  const std::int64_t avvertenze = std::ssize(elenco) - errori;
+  const std::uint64_t errori = m.errori_in_tutto();
+  const std::uint64_t avvertenze = m.numero_avvertenze;
   std::string titolo;
-  if (errori > 0) titolo = quanti(errori, "errore", "errori");
+  if (errori > 0) titolo = quanti(static_cast<std::int64_t>(errori), "errore", "errori");
   if (errori > 0 && avvertenze > 0) titolo += ", ";
-  if (avvertenze > 0) titolo += quanti(avvertenze, "avviso", "avvisi");
-  if (errori > 0) titolo += ": la pagina mostra cio' che e' stato letto fino all'errore";
+  if (avvertenze > 0) titolo += quanti(static_cast<std::int64_t>(avvertenze), "avviso", "avvisi");
+  if (!m.interruzione.empty())
+    titolo += std::string(titolo.empty() ? "" : ": ") +
+              "la verifica si e' fermata prima della fine, e la pagina mostra cio' che e' stato "
+              "letto fin li'";
+  else if (errori > 0 && contenuto.oltre_gli_errori)
+    titolo +=
+        ": la pagina mostra tutto cio' che si e' potuto leggere, ogni record tranne quelli "
+        "rifiutati";
+  else if (errori > 0)
+    titolo += ": la pagina mostra cio' che e' stato letto fino al primo errore";
+  else
+    titolo += ": la pagina mostra tutto lo scenario";
+  const bool con_errori = errori > 0 || !m.interruzione.empty();
   std::string o = "<section id=\"messaggi\"" +
-                  std::string(errori > 0 ? " class=\"con_errori\"" : "") + "><h2>" + titolo +
+                  std::string(con_errori ? " class=\"con_errori\"" : "") + "><h2>" + titolo +
                   "</h2>\n<ul>\n";
   for (const messaggio_pagina& mp : elenco) {
     std::string dove;
@@ -209,7 +223,7 @@ std::string pagina_percorso(const modello& m, const contenuto_pagina& contenuto)
   o += stile_pagina;
   o += "/*]]>*/</style>\n</head>\n<body>\n";
   o += "<header><h1>" + titolo + "</h1><p class=\"sintesi\">" + sintesi(m, s) + "</p></header>\n";
-  o += messaggi(contenuto.messaggi);
+  o += messaggi(m, contenuto);
   o += "<main class=\"quadro\">\n";
   const pianta_disegnata pianta = svg_pianta(m, s);
   o += "<section id=\"riquadro_pianta\" class=\"riquadro\"><div class=\"testata\"><h2>Pianta</h2>"

@@ -32,6 +32,9 @@ using provenienza_celle = std::function<std::vector<std::string>(std::int32_t ce
 struct contenuto_pagina {
   std::vector<messaggio_pagina> messaggi;
   provenienza_celle provenienza;  // may be empty
+  // The model was read as a check reads, past every error (every record but
+  // the refused ones), rather than up to the first error as a compaction.
+  bool oltre_gli_errori = false;
 };
 
 // The page of the model as it stands: a model that stopped on an error is

@@ -260,9 +260,10 @@ TEST(Pagina, ScenarioWithAnErrorIsDrawnAsFarAsReadWithItsMessagesOnTop) {
   EXPECT_EQ(pagina_letta::testo(messaggi[0]), "L_T-.txt:5: parola chiave sconosciuta \"segnlae\"");
   EXPECT_EQ(pagina_letta::attributo(messaggi[1], "class"), "errore");
   EXPECT_EQ(pagina_letta::testo(messaggi[1]), " Errore n. 16\nPosizione: 2710 m");
-  EXPECT_NE(
-      pagina_letta::testo(p.cerca(p.per_id("messaggi"), "h2", "")[0]).find("1 errore, 1 avviso"),
-      std::string::npos);
+  // The heading counts what the run found (this compaction: its one error)
+  // and says truthfully what the page shows of a compaction that stopped.
+  EXPECT_EQ(pagina_letta::testo(p.cerca(p.per_id("messaggi"), "h2", "")[0]),
+            "1 errore: la pagina mostra cio' che e' stato letto fino al primo errore");
   // What was read is drawn: both stations, the signals before the refused one.
   EXPECT_EQ(p.cerca(p.per_id("stazioni"), "tr", "riga_stazione").size(), 2u);
   EXPECT_EQ(p.cerca(p.per_id("pianta"), "text", "stazione").size(), 2u);

@@ -69,48 +69,58 @@ TEST_F(Disegna, OutputOptionChoosesTheFileButNeverASourceOrACompactedFile) {
   }
 }
 
-// compatta stops at the first error and says it; the page shows what a check
-// reads past it: every error, and the records after the refused one.
-TEST_F(Disegna, ScenarioWithErrorsStillGetsItsPageWithEveryErrorAndStatusOne) {
+// With three errors and five warnings, disegna says what controlla says
+// (every error and warning, the same listing and cap, how many), then where
+// it wrote the page; the page shows what a check reads past the errors
+// (every record but the refused ones), and its heading says so.
+TEST_F(Disegna, ScenarioWithErrorsStillGetsItsPageAndSaysWhatControllaSays) {
+  std::string refusi;
+  for (int k = 0; k < 5; ++k)
+    refusi +=
+        "segnlae,    " + std::to_string(7000 + 100 * k) + ",   1, 4, 0,  0, 0,    1,  3,0,0, 0\r\n";
   const std::string servizio =
       prove::con(prove::con(prove::servizio_valido, "[fine]",
                             "segnale,    2710,   1, 4, 0,  0, 0,    1,  3,0,0, 0\r\n"
                             "segnale,    5000,   1, 4, 0,  0, 0,    1,  3,0,0, 0\r\n"
-                            "segnale,    5010,   1, 4, 0,  0, 0,    1,  3,0,0, 0\r\n[fine]"),
-                 "[segnali]", "segnlae,    7000,   1, 4, 0,  0, 0,    1,  3,0,0, 0\r\n[segnali]");
+                            "segnale,    5010,   1, 4, 0,  0, 0,    1,  3,0,0, 0\r\n"
+                            "segnale,    6000,   1, 4, 0,  0, 0,    1,  3,0,0, 0\r\n"
+                            "segnale,    6010,   1, 4, 0,  0, 0,    1,  3,0,0, 0\r\n[fine]"),
+                 "[segnali]", refusi + "[segnali]");
   scrivi(prove::linea_valida, servizio);
+  const auto controllo = comando("controlla");
+  ASSERT_EQ(controllo.stato, 1);
+  EXPECT_TRUE(controllo.uscita.ends_with("\n3 errori, 5 avvisi\n")) << controllo.uscita;
   const auto e = disegna();
   EXPECT_EQ(e.stato, 1);
-  EXPECT_EQ(e.uscita, "");
-  const std::string s = (dir() / "L_T-.txt").string();
-  const std::string avviso = s + ":14: parola chiave sconosciuta \"segnlae\", record ignorato";
-  EXPECT_EQ(e.errori,
-            s +
-                ":14: attenzione: parola chiave sconosciuta \"segnlae\", record ignorato\n"
-                " Errore n. 16\nPosizione: 2710 m\n" +
-                s +
-                ":18: segnale su una cella gia' occupata: cella 55 (2750 m) gia' "
-                "occupata dal segnale di " +
-                s + ":17\n");
+  EXPECT_EQ(e.errori, controllo.uscita);
+  EXPECT_EQ(e.uscita,
+            "L T: 10000 m, 2 stazioni, 4 segnali, 0 rallentamenti, 0 abbattimenti aggiunti; "
+            "scritta L_T.html\n");
+  // -q leaves the listing, takes away the last line.
+  const auto q = disegna({"-q"});
+  EXPECT_EQ(q.errori, controllo.uscita);
+  EXPECT_EQ(q.uscita, "");
+
   const pagina_letta p = pagina_letta::da_xml(prove::leggi_tutto(dir() / "L_T.html"));
   ASSERT_TRUE(p.valida()) << p.errori();
+  EXPECT_EQ(pagina_letta::testo(p.cerca(p.per_id("messaggi"), "h2", "").at(0)),
+            "3 errori, 5 avvisi: la pagina mostra tutto cio' che si e' potuto leggere, ogni "
+            "record tranne quelli rifiutati");
+  // The page lists them as controlla does, one by one.
   std::vector<std::string> messaggi;
   for (const auto* li : p.cerca(p.per_id("messaggi"), "li", ""))
     messaggi.push_back(pagina_letta::attributo(li, "class") + " " + pagina_letta::testo(li));
-  EXPECT_EQ(messaggi, (std::vector<std::string>{
-                          "avviso " + avviso,
-                          "errore " + s +
-                              ":18: errore 16, posizione 2710 m: segnale su una cella gia' "
-                              "occupata: cella 55 (2750 m) gia' occupata dal segnale di " +
-                              s + ":17",
-                          "errore " + s +
-                              ":20: errore 16, posizione 5010 m: segnale su una cella gia' "
-                              "occupata: cella 101 (5050 m) gia' occupata dal segnale di " +
-                              s + ":19",
-                      }));
+  ASSERT_EQ(messaggi.size(), 8u);
+  const std::string s = (dir() / "L_T-.txt").string();
+  EXPECT_EQ(messaggi[0],
+            "avviso " + s + ":14: parola chiave sconosciuta \"segnlae\", record ignorato");
+  EXPECT_EQ(messaggi[5], "errore " + s +
+                             ":22: errore 16, posizione 2710 m: segnale su una cella gia' "
+                             "occupata: cella 55 (2750 m) gia' occupata dal segnale di " +
+                             s + ":21");
   // The signal at 5000 m, after the first refused record, is drawn.
   const auto segni = p.cerca(p.per_id("profilo"), "text", "testo_errore");
-  EXPECT_EQ(segni.size(), 2u);
+  EXPECT_EQ(segni.size(), 3u);
   const nlohmann::json dati = nlohmann::json::parse(pagina_letta::testo(p.per_id("dati")));
   bool segnale_101 = false;
   for (const auto& evento : dati["eventi"]) segnale_101 = segnale_101 || evento[0] == 101;

@@ -389,7 +389,7 @@ std::pair<std::string, std::string> sorgenti_dense() {
       "SAN MARTINO", "VAL",    "BORGO NUOVO DI SOPRA", "PIEVE", "CASTEL", "MONTE ALTO",
       "RIVA",        "POGGIO", "S.ANNA DI VALLE",      "COLLE"};
   for (int k = 0; 1500 * k <= lunghezza - 1500; ++k)
-    servizio += "stazione,  " + n(1500 * k) + ",  4,  400,  0, 1, 0,  1,1,0,  4,1,1,    0,   " +
+    servizio += "stazione,  " + n(1500 * k) + ",  4,  400,  0, 0, 0,  1,1,0,  4,1,1,    0,   " +
                 n(1 + k / 60) + "," + n(k % 60) + ", 0, " + nomi[k % 10] + " " + n(k) + "\r\n";
   servizio += "[vel_limite]\r\n";
   for (int k = 0; k < lunghezza / 1500; ++k)
