@@ -404,6 +404,20 @@ TEST(Guida, ItsOtherExamplesAreTheProgramsOutput) {
     EXPECT_NE(guida().find("```\n" + e.uscita + "```\n"), std::string::npos)
         << "the guide does not show:\n"
         << e.uscita;
+    // The same slowdown's line, and the records written at 17400 m.
+    const auto r = d.esegui(
+        {"spiega", "scenari", "Quarve_Lentra", "58213", "--riga", "Quarve_Lentra_58213-.txt:48"});
+    EXPECT_EQ(r.stato, 0) << r.errori;
+    EXPECT_NE(guida().find("```\n" + r.uscita + "```\n"), std::string::npos)
+        << "the guide does not show:\n"
+        << r.uscita;
+    const auto m = d.esegui({"spiega", "scenari", "Quarve_Lentra", "58213", "17400"});
+    const std::vector<std::string> righe = prove::righe_uscita(m.uscita);
+    ASSERT_GE(righe.size(), 4u);
+    EXPECT_NE(guida().find("```\n" + righe[0] + "\n" + righe[1] + "\n" + righe[2] + "\n" +
+                           righe[3] + "\n```\n"),
+              std::string::npos)
+        << m.uscita;
   }
   // Who stands in the way: the grid's end and the record that sized it.
   {
