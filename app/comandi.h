@@ -70,9 +70,9 @@ void argomenti_scenario(CLI::App& comando, scenario_autore& s);
 // be "linea", or the grid would take the track's name.
 void richiedi_scenario(const scenario_autore& s);
 
-// Tells the author that the command waits for another run writing in
-// `cartella`, for piattaforma::lucchetto_cartella.
-std::function<void()> avviso_attesa(const std::string& cartella);
+// The notice that the command waits for another run writing in `cartella`,
+// for piattaforma::lucchetto_cartella.
+std::function<void()> annuncio_attesa(const std::string& cartella);
 
 // The subcommand `nome` with Italian help: one line of description in the
 // list of commands, `dettagli` at the end of its own help. Unknown arguments
@@ -91,11 +91,6 @@ void argomento(CLI::App& comando, const std::string& nome, std::string& valore,
 // of the model, then what it wrote ("scritti A, B"). Status 2 when standard
 // output cannot be written.
 int riga_finale(const modello& m, const std::string& scritto);
-
-// Without the track, a track file left by an earlier compaction must still
-// fit this route: a route length changed since would leave it beside a grid
-// of another length. Warns in the model when it does not.
-void avvisa_tracciato_rimasto(modello& m, const std::string& directory, const std::string& linea);
 
 // The papers of a train that compacted without error, as two more files of
 // its set: its train sheet and slowdown order, with what the author wrote in

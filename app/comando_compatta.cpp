@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "app/comandi.h"
-#include "app/fonte_disco.h"
 #include "app/messaggi.h"
-#include "app/piattaforma.h"
+#include "app/scenario_letto.h"
 #include "model/nomi_file.h"
 #include "output/compattazione.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 
@@ -34,22 +34,21 @@ void stampa_tempi(const registro_tempi& tempi) {
 }
 
 int compatta_sorgenti(const opzioni_compatta& o) {
-  modello m;
-  m.nome_linea = o.scenario.linea;
-  m.numero_treno = o.scenario.treno;
-  // From the reading of the sources to the last replacement.
-  const piattaforma::lucchetto_cartella lucchetto(o.scenario.directory,
-                                                  avviso_attesa(o.scenario.directory));
-  fonte_disco fonte(o.scenario.directory, o.scenario.linea, o.scenario.treno, /*consuma=*/false);
   registro_tempi tempi;
-  const risultato_compattazione r =
-      compatta(m, fonte, o.senza_tracciato ? 0 : 1, o.tempi ? &tempi : nullptr);
+  const scenario_letto letto(o.scenario, {.lucchetto = true,
+                                          .senza_tracciato = o.senza_tracciato,
+                                          .verifica_tracciato_rimasto = true,
+                                          .tempi = o.tempi ? &tempi : nullptr});
+  const modello& m = letto.m;
+  const risultato_compattazione& r = letto.risultato;
   if (o.tempi) stampa_tempi(tempi);
-  if (o.senza_tracciato && r.errore == 0)
-    avvisa_tracciato_rimasto(m, o.scenario.directory, o.scenario.linea);
   piattaforma::scrivi_errore(testo_avvisi(m));
   if (r.errore != 0) {
     piattaforma::scrivi_errore(testo_errore(m, /*per_autore=*/true) + "\n");
+    return stato_errore_scenario;
+  }
+  if (m.numero_errori_autore > 0) {
+    piattaforma::scrivi_errore(testo_errori_autore(m));
     return stato_errore_scenario;
   }
   if (o.rigoroso && m.numero_avvisi > 0) {

@@ -4,10 +4,11 @@
 #include <memory>
 
 #include "app/comandi.h"
-#include "app/piattaforma.h"
 #include "ispezione/confronto.h"
+#include "ispezione/lettura_disco.h"
 #include "ispezione/lettura_file.h"
 #include "model/nomi_file.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 
@@ -25,49 +26,8 @@ struct opzioni_confronta {
   std::string treno;
 };
 
-// A file that breaks its layout, already worded with its name.
-class file_rifiutato : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-template <class F>
-auto leggendo(const std::string& file, F&& f) {
-  try {
-    return f();
-  } catch (const file_non_valido& e) {
-    throw file_rifiutato(file + ": " + e.what());
-  }
-}
-
-// A build's files: the grid and the table must be there, the track may not
-// (a build made without it).
-insieme_letto leggi_insieme(const std::string& directory, const std::string& linea,
-                            const std::string& treno) {
-  insieme_letto s;
-  const std::string griglia = piattaforma::percorso(directory, nome_file_celle(linea, treno));
-  const std::string tabella = piattaforma::percorso(directory, nome_file_tabella(linea, treno));
-  const std::string tracciato = piattaforma::percorso(directory, nome_file_tracciato(linea));
-  s.tabella = leggendo(tabella, [&] {
-    return leggi_tabella(contenuto_file(tabella, byte_massimi_file_compattato));
-  });
-  s.celle = leggendo(griglia, [&] {
-    return leggi_griglia(contenuto_file(griglia, byte_massimi_file_compattato));
-  });
-  leggendo(griglia, [&] { verifica_griglia(*s.celle, *s.tabella); });
-  if (piattaforma::presente(tracciato)) {
-    s.tracciato = leggendo(tracciato, [&] {
-      return leggi_tracciato(contenuto_file(tracciato, byte_massimi_file_compattato));
-    });
-    leggendo(tracciato, [&] { verifica_tracciato(*s.tracciato, *s.tabella); });
-  }
-  return s;
-}
-
 insieme_letto leggi_uno(const std::string& file, genere_file& genere) {
-  file_letto l = leggendo(file, [&] {
-    return leggi_file_compattato(file, contenuto_file(file, byte_massimi_file_compattato));
-  });
+  file_letto l = leggi_file_su_disco(file);
   genere = l.genere;
   insieme_letto s;
   switch (l.genere) {

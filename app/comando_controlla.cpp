@@ -4,10 +4,8 @@
 #include <memory>
 
 #include "app/comandi.h"
-#include "app/fonte_disco.h"
 #include "app/messaggi.h"
-#include "model/nomi_file.h"
-#include "output/compattazione.h"
+#include "app/scenario_letto.h"
 
 namespace compattatore {
 
@@ -20,16 +18,14 @@ struct opzioni_controlla {
 };
 
 int controlla_sorgenti(const opzioni_controlla& o) {
-  modello m;
-  m.nome_linea = o.scenario.linea;
-  m.numero_treno = o.scenario.treno;
-  fonte_disco fonte(o.scenario.directory, o.scenario.linea, o.scenario.treno, /*consuma=*/false);
-  controlla(m, fonte, o.senza_tracciato ? 0 : 1);
-  if (o.senza_tracciato && m.interruzione.empty())
-    avvisa_tracciato_rimasto(m, o.scenario.directory, o.scenario.linea);
-  const std::string elenco = elenco_controllo(m) + totali(m.numero_errori, m.numero_avvisi) + "\n";
+  const scenario_letto letto(o.scenario, {.fase = lettura::controllo,
+                                          .senza_tracciato = o.senza_tracciato,
+                                          .verifica_tracciato_rimasto = true});
+  const modello& m = letto.m;
+  const std::string elenco =
+      elenco_controllo(m) + totali(m.errori_in_tutto(), m.numero_avvisi) + "\n";
   if (const int stato = scrivi_su_uscita(elenco); stato != stato_fatto) return stato;
-  if (m.numero_errori > 0 || !m.interruzione.empty()) return stato_errore_scenario;
+  if (m.errori_in_tutto() > 0 || !m.interruzione.empty()) return stato_errore_scenario;
   if (o.rigoroso && m.numero_avvisi > 0) return stato_errore_scenario;
   return stato_fatto;
 }

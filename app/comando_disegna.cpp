@@ -3,16 +3,17 @@
 // an error still gets its page, drawn from what a check can read.
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/comandi.h"
-#include "app/fonte_disco.h"
 #include "app/messaggi.h"
-#include "app/piattaforma.h"
+#include "app/scenario_letto.h"
 #include "disegno/pagina.h"
 #include "model/descrizione_campi.h"
 #include "model/nomi_file.h"
 #include "output/compattazione.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 
@@ -41,19 +42,22 @@ std::vector<messaggio_pagina> messaggi(const modello& m) {
   std::vector<messaggio_pagina> r;
   per_ordine(
       m,
-      [&](const errore_registrato& e) {
-        r.push_back({"", 0, riga_errore(e), true});
-      },
-      [&](const avviso& a) {
-        r.push_back({a.file, a.riga, a.testo, false});
-      });
-  const std::uint64_t altri_errori = m.numero_errori - m.errori.size();
-  const std::uint64_t altri_avvisi = m.numero_avvisi - m.avvisi.size();
-  if (altri_errori + altri_avvisi > 0)
-    r.push_back(
-        {"", 0, "altri " + totali(altri_errori, altri_avvisi) + " non elencati", altri_errori > 0});
-  if (!m.interruzione.empty())
-    r.push_back({"", 0, "la verifica si ferma qui: " + m.interruzione, true});
+      {.per_errore =
+           [&](const errore_registrato& e) {
+             r.push_back({"", 0, riga_errore(e), true});
+           },
+       .per_avviso =
+           [&](const avviso& a) {
+             r.push_back({a.file, a.riga, a.errore ? "errore: " + a.testo : a.testo, a.errore});
+           },
+       .per_altri =
+           [&](std::uint64_t errori, std::uint64_t avvisi) {
+             r.push_back({"", 0, "altri " + totali(errori, avvisi) + " non elencati", errori > 0});
+           },
+       .per_interruzione =
+           [&](const std::string& motivo) {
+             r.push_back({"", 0, "la verifica si ferma qui: " + motivo, true});
+           }});
   return r;
 }
 
@@ -64,33 +68,30 @@ int disegna(const opzioni_disegna& opzioni) {
       opzioni.uscita.empty() ? piattaforma::percorso(o.directory, pagina) : opzioni.uscita;
   richiedi_uscita_libera(o, uscita);
 
-  // From the reading of the sources to the page's replacement, as compatta.
-  const piattaforma::lucchetto_cartella lucchetto(o.directory, avviso_attesa(o.directory));
-  modello m;
-  m.nome_linea = o.linea;
-  m.numero_treno = o.treno;
-  fonte_disco fonte(o.directory, o.linea, o.treno, /*consuma=*/false);
-  const risultato_compattazione r = compatta(m, fonte, /*j=*/1);
+  // Held from the reading of the sources to the page's replacement, as
+  // compatta does.
+  const scenario_letto letto(o, {.lucchetto = true});
+  const modello& m = letto.m;
+  const bool errore = letto.risultato.errore != 0;
   // On standard error what compatta would say.
   piattaforma::scrivi_errore(testo_avvisi(m));
-  if (r.errore != 0) piattaforma::scrivi_errore(testo_errore(m, /*per_autore=*/true) + "\n");
+  if (errore)
+    piattaforma::scrivi_errore(testo_errore(m, /*per_autore=*/true) + "\n");
+  else if (m.numero_errori_autore > 0)
+    piattaforma::scrivi_errore(testo_errori_autore(m));
 
   // With an error, the page shows what a check reads: every record but the
   // refused ones, and everything it found wrong.
-  modello verificato;
-  if (r.errore != 0) {
-    verificato.nome_linea = o.linea;
-    verificato.numero_treno = o.treno;
-    controlla(verificato, fonte, /*j=*/1);
-  }
-  const modello& disegnato = r.errore != 0 ? verificato : m;
+  std::optional<scenario_letto> verificato;
+  if (errore) verificato.emplace(o, modo_lettura{.fase = lettura::controllo});
+  const modello& disegnato = verificato ? verificato->m : m;
   contenuto_pagina contenuto;
   contenuto.messaggi = messaggi(disegnato);
   contenuto.provenienza = [&disegnato](std::int32_t cella) {
     return origini_in_parole(disegnato, cella);
   };
   piattaforma::sostituisci_file(uscita, pagina_percorso(disegnato, contenuto));
-  if (r.errore != 0) return stato_errore_scenario;
+  if (errore || m.numero_errori_autore > 0) return stato_errore_scenario;
   if (opzioni.silenzioso) return stato_fatto;
   return riga_finale(m, "scritta " + (opzioni.uscita.empty() ? pagina : opzioni.uscita));
 }

@@ -6,15 +6,17 @@
 #include <vector>
 
 #include "app/comandi.h"
-#include "app/fonte_disco.h"
 #include "app/messaggi.h"
-#include "app/piattaforma.h"
+#include "app/scenario_letto.h"
 #include "documents/caselle.h"
 #include "documents/dati_documenti.h"
 #include "documents/documenti_treno.h"
+#include "model/descrizione_campi.h"
 #include "model/nomi_file.h"
 #include "model/oggetti_ferroviari.h"
 #include "output/compattazione.h"
+#include "piattaforma/piattaforma.h"
+#include "sources/fonte_disco.h"
 
 namespace compattatore {
 
@@ -82,14 +84,16 @@ std::vector<std::string> treni_della_linea(const std::string& directory, const s
 // the set is written are added to `scritti`.
 int documenti_di_un_treno(const opzioni_documenti& o, const std::string& treno,
                           std::vector<file_compattato>& file, std::vector<std::string>& scritti) {
-  modello m;
-  m.nome_linea = o.linea;
-  m.numero_treno = treno;
-  fonte_disco fonte(o.directory, o.linea, treno, /*consuma=*/false);
-  const risultato_compattazione r = compatta(m, fonte, /*j=*/1);
+  // The directory's lock is the command's, held over every train.
+  const scenario_letto letto({o.directory, o.linea, treno}, {});
+  const modello& m = letto.m;
   piattaforma::scrivi_errore(testo_avvisi(m));
-  if (r.errore != 0) {
+  if (letto.risultato.errore != 0) {
     piattaforma::scrivi_errore(testo_errore(m, /*per_autore=*/true) + "\n");
+    return stato_errore_scenario;
+  }
+  if (m.numero_errori_autore > 0) {
+    piattaforma::scrivi_errore(testo_errori_autore(m));
     return stato_errore_scenario;
   }
   const std::size_t prima = file.size();
@@ -103,16 +107,15 @@ int documenti_di_un_treno(const opzioni_documenti& o, const std::string& treno,
 
 int documenti(const opzioni_documenti& o) {
   // From the listing and the reading of the sources to the last replacement.
-  const piattaforma::lucchetto_cartella lucchetto(o.directory, avviso_attesa(o.directory));
+  const piattaforma::lucchetto_cartella lucchetto(o.directory, annuncio_attesa(o.directory));
   const std::vector<std::string> treni =
       o.treno.empty() ? treni_della_linea(o.directory, o.linea) : std::vector{o.treno};
   int stato = stato_fatto;
   std::vector<file_compattato> file;
   std::vector<std::string> scritti;
-  for (const std::string& treno : treni) {
+  for (const std::string& treno : treni)
     if (documenti_di_un_treno(o, treno, file, scritti) != stato_fatto)
       stato = stato_errore_scenario;
-  }
   if (!file.empty()) piattaforma::sostituisci_insieme(o.directory, file);
   if (o.silenzioso) return stato;
   std::string uscita;
@@ -136,14 +139,15 @@ bool documenti_del_treno(const modello& m, const std::string& directory,
   if (!errori.empty()) {
     std::string testo;
     for (const errore_documenti& e : errori)
-      testo += file_e_riga(nome_dati, e.riga) + e.testo + "\n";
-    piattaforma::scrivi_errore(testo + "compattatore: " + nome_dati +
-                               ": nessun documento scritto\n");
+      testo += testo_avviso({nome_dati, e.riga, e.testo, 0, /*errore=*/true}) + "\n";
+    piattaforma::scrivi_errore(testo +
+                               "compattatore: " + quanti(std::ssize(errori), "errore", "errori") +
+                               " in " + nome_dati + ": nessun documento scritto\n");
     return false;
   }
   const std::string scheda = nome_scheda(m.nome_linea, m.numero_treno);
   for (const std::string& a : d.avvisi)
-    piattaforma::scrivi_errore(scheda + ": attenzione: " + a + "\n");
+    piattaforma::scrivi_errore(testo_avviso({scheda, 0, a, 0, /*errore=*/false}) + "\n");
   file.push_back(file_di_testo(scheda, testo_documento(d.scheda)));
   file.push_back(file_di_testo(nome_rallentamenti(m.nome_linea, m.numero_treno),
                                testo_documento(d.rallentamenti)));

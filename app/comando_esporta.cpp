@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "app/comandi.h"
-#include "app/piattaforma.h"
 #include "app/testi_incorporati.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 
@@ -18,7 +18,7 @@ void aggiungi_esporta(CLI::App& app, azione_comando& scelta) {
   argomento(comando, "DIR", *directory, "la cartella in cui scrivere");
   quando_scelto(comando, scelta, [directory] {
     richiedi_cartella(*directory, "DIR");
-    const piattaforma::lucchetto_cartella lucchetto(*directory, avviso_attesa(*directory));
+    const piattaforma::lucchetto_cartella lucchetto(*directory, annuncio_attesa(*directory));
     for (const testo_incorporato& t : testi_incorporati())
       scrivi_testo(*directory, t, linea_incorporata, treno_incorporato);
     return stato_fatto;

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "app/comandi.h"
-#include "app/piattaforma.h"
 #include "ispezione/lettura_file.h"
 #include "ispezione/mostra.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 

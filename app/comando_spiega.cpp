@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "app/comandi.h"
-#include "app/fonte_disco.h"
 #include "app/messaggi.h"
-#include "app/piattaforma.h"
+#include "app/scenario_letto.h"
 #include "output/compattazione.h"
+#include "piattaforma/piattaforma.h"
 #include "spiegazione/spiegazione.h"
 
 namespace compattatore {
@@ -28,15 +28,13 @@ std::int64_t intero(const std::string& testo, const std::string& nome) {
 }
 
 int spiega(const opzioni_spiega& o) {
-  modello m;
-  m.nome_linea = o.scenario.linea;
-  m.numero_treno = o.scenario.treno;
-  fonte_disco fonte(o.scenario.directory, o.scenario.linea, o.scenario.treno, /*consuma=*/false);
   // A check reads past the errors: what can be read is explained.
-  controlla(m, fonte, o.senza_tracciato ? 0 : 1);
+  scenario_letto letto(o.scenario,
+                       {.fase = lettura::controllo, .senza_tracciato = o.senza_tracciato});
+  const modello& m = letto.m;
   std::string testo;
-  if (m.numero_errori > 0)
-    testo += "lo scenario ha " + totali(m.numero_errori, m.numero_avvisi) +
+  if (m.errori_in_tutto() > 0)
+    testo += "lo scenario ha " + totali(m.errori_in_tutto(), m.numero_avvisi) +
              " (compattatore controlla li elenca): segue cio' che si e' potuto leggere\n";
   if (!m.interruzione.empty() || !m.griglia_dimensionata()) {
     piattaforma::scrivi_errore(elenco_controllo(m));
@@ -58,9 +56,9 @@ int spiega(const opzioni_spiega& o) {
     metro = static_cast<std::int32_t>(m_metri);
     cella = m_metri / metri_cella;
   }
-  testo += spiega_cella(m, cella, metro, leggi_righe(fonte));
+  testo += spiega_cella(m, cella, metro, leggi_righe(letto.fonte));
   if (const int stato = scrivi_su_uscita(testo); stato != stato_fatto) return stato;
-  return m.numero_errori > 0 ? stato_errore_scenario : stato_fatto;
+  return m.errori_in_tutto() > 0 ? stato_errore_scenario : stato_fatto;
 }
 
 }  // namespace

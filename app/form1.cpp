@@ -1,10 +1,10 @@
 #include "app/form1.h"
 
-#include "app/fonte_disco.h"
 #include "app/messaggi.h"
-#include "app/piattaforma.h"
 #include "app/testi_incorporati.h"
 #include "output/compattazione.h"
+#include "piattaforma/piattaforma.h"
+#include "sources/fonte_disco.h"
 
 namespace compattatore {
 
@@ -54,14 +54,12 @@ void Form1::dati_scheda() {
 void Form1::memorizza_percorso(std::int32_t& j) {
   fonte_disco fonte(directory_, modello_.nome_linea, modello_.numero_treno, /*consuma=*/true);
   const risultato_compattazione r = compatta(modello_, fonte, j);
-  if (r.errore != 0) errore(std::to_string(r.errore));
+  if (r.errore != 0) errore();
   piattaforma::sostituisci_insieme(directory_, r.file);
 }
 
-void Form1::errore(const std::string& a) {
-  std::string testo = " Errore n. " + a;
-  if (const errore_registrato* e = modello_.primo_errore()) testo += dettagli_errore(*e, false);
-  piattaforma::mostra_messaggio(testo);
+void Form1::errore() {
+  piattaforma::mostra_messaggio(testo_errore(modello_));
   throw fine_esecuzione{1};
 }
 

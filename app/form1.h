@@ -34,9 +34,9 @@ class Form1 {
   void dati_scheda();
   void memorizza_percorso(std::int32_t& j);
 
-  // Shows " Errore n. " followed by `a` (and, for the error recorded in the
-  // model, its position and description), then ends the run with status 1.
-  [[noreturn]] void errore(const std::string& a);
+  // Shows the model's first error as testo_errore words it (" Errore n. ",
+  // its number, position and description), then ends the run with status 1.
+  [[noreturn]] void errore();
 
   modello& dati() { return modello_; }
   const std::string& directory() const { return directory_; }

@@ -6,8 +6,8 @@
 
 #include "app/form1.h"
 #include "app/messaggi.h"
-#include "app/piattaforma.h"
 #include "app/riga_di_comando.h"
+#include "piattaforma/piattaforma.h"
 
 namespace {
 

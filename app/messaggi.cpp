@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
-#include "app/piattaforma.h"
 #include "model/descrizione_campi.h"
 #include "model/errori.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 
@@ -47,15 +47,7 @@ std::string dove(const errore_registrato& e, const scheda_errore& s) {
   return file_e_riga(e.luogo.file, e.luogo.riga) + cella_o_voce(e, s);
 }
 
-}  // namespace
-
-std::string riga_errore(const errore_registrato& e) {
-  const scheda_errore& s = scheda(e);
-  std::string t = file_e_riga(e.luogo.file, e.luogo.riga) + "errore " + std::to_string(e.codice);
-  if (e.posizione) t += ", posizione " + std::to_string(*e.posizione) + " m";
-  return t + ": " + cella_o_voce(e, s) + descrizione(e, s, true);
-}
-
+// What follows " Errore n. N".
 std::string dettagli_errore(const errore_registrato& e, bool per_autore) {
   const scheda_errore* s = &scheda(e);
   // The guards' message is the number alone; an author is also told where.
@@ -67,6 +59,15 @@ std::string dettagli_errore(const errore_registrato& e, bool per_autore) {
   return testo + descrizione(e, *s, per_autore);
 }
 
+}  // namespace
+
+std::string riga_errore(const errore_registrato& e) {
+  const scheda_errore& s = scheda(e);
+  std::string t = file_e_riga(e.luogo.file, e.luogo.riga) + "errore " + std::to_string(e.codice);
+  if (e.posizione) t += ", posizione " + std::to_string(*e.posizione) + " m";
+  return t + ": " + cella_o_voce(e, s) + descrizione(e, s, true);
+}
+
 std::string testo_errore(const modello& m, bool per_autore) {
   const errore_registrato* e = m.primo_errore();
   if (e == nullptr) throw std::logic_error("nessun errore da mostrare");
@@ -74,16 +75,17 @@ std::string testo_errore(const modello& m, bool per_autore) {
 }
 
 std::string testo_avviso(const avviso& a) {
-  return file_e_riga(a.file, a.riga) + "attenzione: " + a.testo;
+  return file_e_riga(a.file, a.riga) + (a.errore ? "errore: " : "attenzione: ") + a.testo;
 }
 
 std::string testo_avvisi(const modello& m, std::size_t massimo) {
   std::string t;
   std::size_t mostrati = 0;
   for (const avviso& a : m.avvisi) {
-    if (mostrati == massimo) break;
+    // An author's error is always shown: it is why nothing is written.
+    if (!a.errore && mostrati == massimo) continue;
     t += testo_avviso(a) + "\n";
-    ++mostrati;
+    mostrati += !a.errore;
   }
   if (m.numero_avvisi > mostrati)
     t += "compattatore: altri " + std::to_string(m.numero_avvisi - mostrati) +
@@ -91,32 +93,46 @@ std::string testo_avvisi(const modello& m, std::size_t massimo) {
   return t;
 }
 
-namespace {}  // namespace
+std::string testo_errori_autore(const modello& m) {
+  return "compattatore: " +
+         quanti(static_cast<std::int64_t>(m.numero_errori_autore), "errore", "errori") +
+         " nelle sorgenti: nessun file scritto\n";
+}
 
-void per_ordine(const modello& m, const std::function<void(const errore_registrato&)>& errore,
-                const std::function<void(const avviso&)>& avviso) {
+void per_ordine(const modello& m, const scrittura_elenco& scrivi) {
   std::size_t e = 0;
   std::size_t a = 0;
   while (e < m.errori.size() || a < m.avvisi.size()) {
     if (a == m.avvisi.size() || (e < m.errori.size() && m.errori[e].ordine < m.avvisi[a].ordine))
-      errore(m.errori[e++]);
+      scrivi.per_errore(m.errori[e++]);
     else
-      avviso(m.avvisi[a++]);
+      scrivi.per_avviso(m.avvisi[a++]);
   }
+  const non_elencati altri = oltre_l_elenco(m);
+  if (altri.errori + altri.avvisi > 0) scrivi.per_altri(altri.errori, altri.avvisi);
+  if (!m.interruzione.empty()) scrivi.per_interruzione(m.interruzione);
 }
 
 std::string elenco_controllo(const modello& m) {
   std::string t;
-  per_ordine(
-      m, [&](const errore_registrato& e) { t += riga_errore(e) + "\n"; },
-      [&](const avviso& a) { t += testo_avviso(a) + "\n"; });
-  const std::uint64_t altri_errori = m.numero_errori - m.errori.size();
-  const std::uint64_t altri_avvisi = m.numero_avvisi - m.avvisi.size();
-  if (altri_errori + altri_avvisi > 0)
-    t += "compattatore: altri " + totali(altri_errori, altri_avvisi) + " non mostrati\n";
-  if (!m.interruzione.empty())
-    t += "compattatore: la verifica si ferma qui: " + m.interruzione + "\n";
+  per_ordine(m, {.per_errore = [&](const errore_registrato& e) { t += riga_errore(e) + "\n"; },
+                 .per_avviso = [&](const avviso& a) { t += testo_avviso(a) + "\n"; },
+                 .per_altri =
+                     [&](std::uint64_t errori, std::uint64_t avvisi) {
+                       t += "compattatore: altri " + totali(errori, avvisi) + " non mostrati\n";
+                     },
+                 .per_interruzione =
+                     [&](const std::string& motivo) {
+                       t += "compattatore: la verifica si ferma qui: " + motivo + "\n";
+                     }});
   return t;
+}
+
+non_elencati oltre_l_elenco(const modello& m) {
+  std::uint64_t errori_autore = 0;
+  for (const avviso& a : m.avvisi) errori_autore += a.errore;
+  return {m.numero_errori - m.errori.size() + m.numero_errori_autore - errori_autore,
+          m.numero_avvisi - (m.avvisi.size() - errori_autore)};
 }
 
 std::string totali(std::uint64_t errori, std::uint64_t avvisi) {

@@ -10,15 +10,12 @@
 
 namespace compattatore {
 
-// What follows " Errore n. N" for the error `e`: a line "Posizione: P m" for
-// the errors that carry a position, then a line that describes it. With
-// `per_autore` that line starts with where the error points, "FILE:LINE: ",
-// "cella N (P m): ", "cella 1: " or "voce 85: ", so that editors can jump
-// to it. In the fixed job a guard's message is its number alone.
-std::string dettagli_errore(const errore_registrato& e, bool per_autore);
-
 // The whole message for the run's first error: " Errore n. " and its number,
-// then its details.
+// then a line "Posizione: P m" for the errors that carry a position, then a
+// line that describes it. With `per_autore` that line starts with where the
+// error points, "FILE:LINE: ", "cella N (P m): ", "cella 1: " or "voce 85: ",
+// so that editors can jump to it. In the fixed job a guard's message is its
+// number alone.
 std::string testo_errore(const modello& m, bool per_autore = false);
 
 // An error as a listing of a check shows it, one line: "FILE:LINE: errore N,
@@ -27,29 +24,53 @@ std::string testo_errore(const modello& m, bool per_autore = false);
 std::string riga_errore(const errore_registrato& e);
 
 // A warning as an author reads it: "FILE:LINE: attenzione: ...", without the
-// line for a warning about the file as a whole.
+// line for a warning about the file as a whole; an author's error
+// "FILE:LINE: errore: ...".
 std::string testo_avviso(const avviso& a);
 
 // How many warnings a run prints; the others are counted, not printed: a file
 // of unknown words would otherwise print more than it holds.
 inline constexpr std::size_t avvisi_mostrati = 50;
 
-// The warnings of a run, at most `massimo`, then one line for those left
-// unshown; empty when there is none.
+// The warnings of a run, at most `massimo`, and every author's error among
+// them, then one line for the warnings left unshown; empty when there is
+// none.
 std::string testo_avvisi(const modello& m, std::size_t massimo = avvisi_mostrati);
 
-// The errors and the warnings the record kept, in the order found.
-void per_ordine(const modello& m, const std::function<void(const errore_registrato&)>& errore,
-                const std::function<void(const avviso&)>& avviso);
+// How a listing words each of its entries.
+struct scrittura_elenco {
+  std::function<void(const errore_registrato&)> per_errore;
+  std::function<void(const avviso&)> per_avviso;
+  // Those beyond what the record kept, only counted; called only when any.
+  std::function<void(std::uint64_t errori, std::uint64_t avvisi)> per_altri;
+  // Why a check had to stop; called only when it did.
+  std::function<void(const std::string& motivo)> per_interruzione;
+};
 
-// Everything a check found, in the order found (the line source, the service
-// source, the marking pass, the check codes): one line per error and per
-// warning, a line for those beyond what the record kept, and for a check that
-// had to stop, a line that says why.
+// The last line of an authors' command that writes nothing for the authors'
+// errors: "compattatore: 2 errori nelle sorgenti: nessun file scritto".
+std::string testo_errori_autore(const modello& m);
+
+// Everything a run found, in the order found (the line source, the service
+// source, the marking pass, the check codes): each error and warning the
+// record kept, then those beyond it, then why a check stopped.
+void per_ordine(const modello& m, const scrittura_elenco& scrivi);
+
+// The same as controlla lists it: one line per error and per warning, a line
+// for those beyond what the record kept, and for a check that had to stop, a
+// line that says why.
 std::string elenco_controllo(const modello& m);
 
 // "3 errori, 2 avvisi".
 std::string totali(std::uint64_t errori, std::uint64_t avvisi);
+
+// The errors (numbered and the authors') and the warnings found beyond those
+// the record kept.
+struct non_elencati {
+  std::uint64_t errori = 0;
+  std::uint64_t avvisi = 0;
+};
+non_elencati oltre_l_elenco(const modello& m);
 
 // What a compaction put into its files, in one line: "Valbruna 2417:
 // 60000 m, 6 stazioni, 10 segnali, 1 rallentamento, 9 abbattimenti

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/processo.h"
+#include "tests/testi_prova.h"
 
 namespace compattatore {
 namespace {
@@ -184,6 +185,43 @@ TEST(TestoErrore, TheFirstErrorOfTheRunIsTheOneTold) {
   m.registra_errore(errore_gruppo_inizio, 75050);
   EXPECT_EQ(testo_errore(m),
             " Errore n. 16\nPosizione: 17400 m\nsegnale su una cella gia' occupata");
+}
+
+// A listing gives the errors and the warnings in the order found, then counts
+// what the record did not keep, then says why the check stopped.
+TEST(ElencoControllo, InOrderThenWhatWasOnlyCountedThenWhyItStopped) {
+  modello m;
+  m.registra_avviso("L", 3, "prima");
+  m.registra_errore(errore_segnale, 17400, {"S", 57, "", "", false});
+  for (std::size_t k = 0; k < massimo_segnalazioni; ++k) m.registra_avviso("L", 4, "dopo");
+  m.interruzione = "manca la lunghezza";
+  const std::vector<std::string> r = prove::righe_uscita(elenco_controllo(m));
+  ASSERT_EQ(r.size(), 2 + (massimo_segnalazioni - 1) + 2);
+  EXPECT_EQ(r[0], "L:3: attenzione: prima");
+  EXPECT_EQ(r[1], "S:57: errore 16, posizione 17400 m: segnale su una cella gia' occupata");
+  EXPECT_EQ(r[2], "L:4: attenzione: dopo");
+  EXPECT_EQ(r[r.size() - 2], "compattatore: altri 0 errori, 1 avviso non mostrati");
+  EXPECT_EQ(r.back(), "compattatore: la verifica si ferma qui: manca la lunghezza");
+}
+
+// An author's error is always printed, whatever the warnings before it, and
+// counted with the errors where the record could not keep it.
+TEST(TestoAvvisi, AnAuthorsErrorIsNeverCutAndCountsAsAnError) {
+  modello m;
+  for (int i = 0; i < 60; ++i) m.registra_avviso("S.txt", i + 1, "parola");
+  m.registra_errore_autore("S.txt", 70, "nessun \"[generale]\"");
+  const std::string t = testo_avvisi(m, 50);
+  EXPECT_NE(t.find("S.txt:50: attenzione: parola\n"), std::string::npos);
+  EXPECT_EQ(t.find("S.txt:51: attenzione"), std::string::npos);
+  EXPECT_NE(t.find("S.txt:70: errore: nessun \"[generale]\"\n"), std::string::npos);
+  EXPECT_TRUE(t.ends_with("compattatore: altri 10 avvisi non mostrati (60 in tutto)\n")) << t;
+  EXPECT_EQ(testo_errori_autore(m), "compattatore: 1 errore nelle sorgenti: nessun file scritto\n");
+
+  for (int i = 0; i < 1000; ++i) m.registra_errore_autore("S.txt", 80, "perso");
+  EXPECT_EQ(m.errori_in_tutto(), 1001u);
+  EXPECT_TRUE(
+      elenco_controllo(m).ends_with("compattatore: altri 61 errori, 0 avvisi non mostrati\n"))
+      << elenco_controllo(m).substr(elenco_controllo(m).size() - 200);
 }
 
 }  // namespace

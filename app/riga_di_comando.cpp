@@ -7,10 +7,9 @@
 
 #include "app/comandi.h"
 #include "app/messaggi.h"
-#include "app/piattaforma.h"
 #include "model/modello.h"
 #include "model/nomi_file.h"
-#include "output/file_tracciato.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 
@@ -169,7 +168,7 @@ void scrivi_risultato(const std::string& testo) {
     throw piattaforma::errore_file("standard output", "impossibile scrivere");
 }
 
-std::function<void()> avviso_attesa(const std::string& cartella) {
+std::function<void()> annuncio_attesa(const std::string& cartella) {
   return [cartella] {
     piattaforma::scrivi_errore(std::string(nome_programma) +
                                ": un'altra esecuzione sta scrivendo in " + cartella +
@@ -200,22 +199,6 @@ void richiedi_scenario(const scenario_autore& s) {
   if (treno_come_tracciato(s.treno))
     throw errore_uso("TRENO non puo' essere \"" + s.treno +
                      "\": " + nome_file_celle(s.linea, s.treno) + " sarebbe anche il tracciato");
-}
-
-void avvisa_tracciato_rimasto(modello& m, const std::string& directory, const std::string& linea) {
-  const std::string file = piattaforma::percorso(directory, nome_file_tracciato(linea));
-  const std::optional<std::uint64_t> dimensione = piattaforma::dimensione_file(file);
-  const std::uint64_t attesa = dimensione_file_tracciato(m.lunghezza_griglia);
-  if (!dimensione) return;
-  for (std::uint64_t pieni = 0; pieni <= 2; ++pieni)
-    if (*dimensione == attesa + pieni * byte_metro_pieno_in_piu) return;
-  m.registra_avviso(file, 0,
-                    "il tracciato gia' presente e' di " + std::to_string(*dimensione) +
-                        " byte, ma per un percorso di " +
-                        std::to_string(m.tabella_servizio[slot_treno].valore_2) + " m ne servono " +
-                        std::to_string(attesa) +
-                        ": e' di un'altra lunghezza del percorso (compattate senza "
-                        "--senza-tracciato)");
 }
 
 void quando_scelto(CLI::App& comando, azione_comando& scelta, azione_comando azione) {

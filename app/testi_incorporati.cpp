@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "app/piattaforma.h"
 #include "documents/documenti.h"
 #include "model/nomi_file.h"
+#include "piattaforma/piattaforma.h"
 #include "sources/scenario.h"
 
 namespace compattatore {

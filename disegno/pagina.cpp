@@ -10,6 +10,7 @@
 #include "disegno/scena.h"
 #include "disegno/testo_html.h"
 #include "model/descrizione_campi.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 
@@ -150,9 +151,8 @@ std::string tabella_stazioni(const scena& s) {
 }  // namespace
 
 std::string utf8_di_sistema(std::string_view testo) {
-#ifdef _WIN32
-  return utf8_da_1252(testo);
-#else
+  if (piattaforma::codifica_sistema() == piattaforma::codifica_testo::windows_1252)
+    return utf8_da_1252(testo);
   constexpr std::string_view sostituto = "\xEF\xBF\xBD";
   std::string uscita;
   uscita.reserve(testo.size());
@@ -191,7 +191,6 @@ std::string utf8_di_sistema(std::string_view testo) {
     i += lunghezza;
   }
   return uscita;
-#endif
 }
 
 std::string pagina_percorso(const modello& m, const contenuto_pagina& contenuto) {

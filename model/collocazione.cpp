@@ -7,18 +7,15 @@ namespace compattatore {
 
 namespace {
 
-// A slowdown starting this close to the origin has no warning point.
-constexpr std::int32_t inizio_minimo_avviso = 1500;
 // A stretch starting this close after the previous one's end joins it (type 3).
 constexpr std::int64_t distacco_massimo_montagne = 150;
 constexpr std::int32_t tipo_montagne_unite = 3;
 // A stretch type above this carries the markers; the marker goes on every 4th cell.
 constexpr std::int32_t soglia_marcatori = 10;
 constexpr std::int64_t passo_marcatori = 4;
-// Approach codes 81 to 84 before a station's stop; types from 25 on have no
-// stop, types 5 and 6 a stop without approach codes.
+// Approach codes 81 to 84 before a station's stop; types 5 and 6 have a stop
+// without approach codes.
 constexpr int primo_codice_fermata = 80;
-constexpr int tipo_senza_fermata = 25;
 
 // Narrow fields keep the low bits of a value computed wide.
 std::int16_t basso_16(std::int64_t v) {

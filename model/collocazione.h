@@ -22,6 +22,10 @@ namespace compattatore {
 
 // Distance in metres from a slowdown's start back to its warning point.
 inline constexpr double distanza_avviso = 1200;
+// A slowdown starting this close to the origin has no warning point.
+inline constexpr std::int32_t inizio_minimo_avviso = 1500;
+// Stations of this type and above have no stop.
+inline constexpr int tipo_senza_fermata = 25;
 // Approach codes before a signal (on every other cell) and before a station's
 // stop, pre-warning cells before a slowdown's warning point.
 inline constexpr int celle_di_avviso = 4;
@@ -105,6 +109,8 @@ class riempimento {
 
   // A row at position p with value v.
   void riga(modello& m, std::int32_t p, std::int32_t v, origine da);
+  // The next cell a row writes into: its value goes from there on.
+  std::int64_t cella_corrente() const { return cella_; }
   // The end of the source.
   void completa(modello& m);
   // Back to the value of the row before the current one, when the current

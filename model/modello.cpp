@@ -27,17 +27,24 @@ void modello::registra_errore(codice_errore_numero codice, std::optional<std::in
     throw std::logic_error("errore " + std::to_string(codice) + " registrato in modo incoerente");
   codice_errore = codice;
   if (posizione) posizione_errore = *posizione;
-  const std::uint64_t ordine = numero_errori + numero_avvisi;
+  const std::uint64_t ordine = numero_errori + numero_avvisi + numero_errori_autore;
   ++numero_errori;
   if (errori.size() < massimo_segnalazioni)
     errori.push_back({codice, posizione, std::move(luogo), ordine});
 }
 
 void modello::registra_avviso(std::string file, std::int32_t riga, std::string testo) {
-  const std::uint64_t ordine = numero_errori + numero_avvisi;
+  const std::uint64_t ordine = numero_errori + numero_avvisi + numero_errori_autore;
   ++numero_avvisi;
   if (avvisi.size() < massimo_segnalazioni)
-    avvisi.push_back({std::move(file), riga, std::move(testo), ordine});
+    avvisi.push_back({std::move(file), riga, std::move(testo), ordine, false});
+}
+
+void modello::registra_errore_autore(std::string file, std::int32_t riga, std::string testo) {
+  const std::uint64_t ordine = numero_errori + numero_avvisi + numero_errori_autore;
+  ++numero_errori_autore;
+  if (avvisi.size() < massimo_segnalazioni)
+    avvisi.push_back({std::move(file), riga, std::move(testo), ordine, true});
 }
 
 void modello::azzera_errori() {
@@ -46,6 +53,7 @@ void modello::azzera_errori() {
   numero_errori = 0;
   avvisi.clear();
   numero_avvisi = 0;
+  numero_errori_autore = 0;
   interruzione.clear();
 }
 

@@ -153,11 +153,19 @@ struct errore_registrato {
 // A warning: something an author wrote that the compaction leaves out, or
 // stores otherwise than written, or that is very likely not what was meant.
 // The compaction goes on; the fixed job says nothing of them.
+//
+// An author's error is told the same way, at its line, and has no number:
+// the numbers are the system's own closed list. It is a whole file or record
+// that the scenario would lose, or a record that cannot be read as written.
+// The reading goes on past it (a refused record as if absent), but the
+// authors' commands write nothing, as --rigoroso does for a warning; the
+// fixed job never meets one.
 struct avviso {
   std::string file;       // source file as the author knows it; empty if none
   std::int32_t riga = 0;  // 1-based line of the record; 0 for the file as a whole
   std::string testo;
   std::uint64_t ordine = 0;
+  bool errore = false;  // an author's error rather than a warning
 };
 
 // The errors and warnings a run keeps whole; beyond these it only counts.
@@ -188,8 +196,10 @@ class modello {
   std::int32_t posizione_errore = 0;
   std::vector<errore_registrato> errori;  // the first massimo_segnalazioni
   std::uint64_t numero_errori = 0;        // all of them
-  std::vector<avviso> avvisi;             // the first massimo_segnalazioni
-  std::uint64_t numero_avvisi = 0;        // all of them
+  // Warnings and authors' errors, the first massimo_segnalazioni.
+  std::vector<avviso> avvisi;
+  std::uint64_t numero_avvisi = 0;         // all the warnings
+  std::uint64_t numero_errori_autore = 0;  // all the authors' errors
   // A check that had to stop before the end (no grid to place anything on,
   // a source missing): why. Empty when it went through.
   std::string interruzione;
@@ -220,6 +230,9 @@ class modello {
     return errori.empty() ? nullptr : &errori.front();
   }
   void registra_avviso(std::string file, std::int32_t riga, std::string testo);
+  void registra_errore_autore(std::string file, std::int32_t riga, std::string testo);
+  // Every error of the run: numbered, and the authors'.
+  std::uint64_t errori_in_tutto() const { return numero_errori + numero_errori_autore; }
   // Forgets every error and warning, as a new compaction starts.
   void azzera_errori();
 

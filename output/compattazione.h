@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,5 +52,12 @@ void controlla(modello& m, fonte_sorgenti& fonte, std::int32_t j);
 // The model's record holds the errors and warnings of the run.
 risultato_compattazione compatta(modello& m, fonte_sorgenti& fonte, std::int32_t j,
                                  registro_tempi* tempi = nullptr);
+
+// Without the track, the track file `file` that an earlier compaction left
+// (`dimensione` bytes, nothing when there is none) must still fit the route
+// just read: a route length changed since would leave it beside a grid of
+// another length. Warns in the model when it does not.
+void avvisa_tracciato_rimasto(modello& m, const std::string& file,
+                              std::optional<std::uint64_t> dimensione);
 
 }  // namespace compattatore

@@ -14,6 +14,7 @@
 #include "sources/fonte_memoria.h"
 #include "sources/scenario.h"
 #include "tests/dimensioni.h"
+#include "tests/scenario_piccolo.h"
 
 namespace compattatore {
 namespace {
@@ -260,6 +261,40 @@ TEST(ScenarioCollisioni, EachKindOfFaultShows) {
                             [&](const std::string& x) { return x.starts_with(c.atteso); }))
         << "not reported: " << c.atteso;
   }
+}
+
+// A track left by an earlier run fits the route only at the size it was
+// plotted to, with none, one or two of the last two metres filled by a curve.
+TEST(TracciatoRimasto, OnlyATrackOfAnotherLengthIsWarnedAbout) {
+  fonte_memoria fonte(prove::linea_valida, prove::servizio_valido);
+  modello letto;
+  letto.nome_linea = "L";
+  letto.numero_treno = "T";
+  ASSERT_EQ(compatta(letto, fonte, 0).errore, 0);
+  const std::uint64_t giusta = prove::byte_tracciato_piccolo;
+  const struct {
+    std::optional<std::uint64_t> dimensione;
+    bool avviso;
+  } casi[] = {
+      {std::nullopt, false}, {giusta, false},    {giusta + 16, false}, {giusta + 32, false},
+      {giusta + 48, true},   {giusta + 8, true}, {giusta - 20, true},  {0, true},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.dimensione ? std::to_string(*c.dimensione) : "nessun file");
+    modello m = letto;
+    avvisa_tracciato_rimasto(m, "dir/L_linea.dat", c.dimensione);
+    ASSERT_EQ(m.avvisi.size(), letto.avvisi.size() + c.avviso);
+    if (c.avviso) {
+      EXPECT_EQ(m.avvisi.back().file, "dir/L_linea.dat");
+      EXPECT_EQ(m.avvisi.back().riga, 0);
+    }
+  }
+  modello m = letto;
+  avvisa_tracciato_rimasto(m, "dir/L_linea.dat", giusta - 20);
+  EXPECT_EQ(m.avvisi.back().testo,
+            "il tracciato gia' presente e' di 339944 byte, ma per un percorso di 10000 m ne "
+            "servono 339964: e' di un'altra lunghezza del percorso (compattate senza "
+            "--senza-tracciato)");
 }
 
 }  // namespace

@@ -86,9 +86,23 @@ class passata {
     marca(k);
     return true;
   }
-  bool limita_se_abbattimento(std::int32_t k) {
+  // A check point already before the signal of cell `segnale` keeps at most
+  // the pass's speed; an author's that loses speed is told at its record.
+  bool limita_se_abbattimento(std::int32_t k, std::int32_t segnale) {
     if (!esiste(k) || c(k).tipo_cella != cella_abbattimento) return false;
+    const std::int16_t scritta = c(k).dato_1;
     c(k).dato_1 = static_cast<std::int16_t>(minimo(velocita_abbattimento, c(k).dato_1));
+    const origine da = origine_evento(k);
+    if (c(k).dato_1 != scritta && da.fonte == fonte_origine::servizio) {
+      const luogo_errore l = m_.luogo_di(da);
+      const luogo_errore r = m_.luogo_di(rallentamento_);
+      m_.registra_avviso(l.file, l.riga,
+                         "abbattimento a " + std::to_string(scritta) + " km/h nella cella " +
+                             std::to_string(k) + ", subito prima del segnale della cella " +
+                             std::to_string(segnale) + " vicino all'avviso del rallentamento di " +
+                             file_e_riga(r.file, r.riga) + "il simulatore ne riceve " +
+                             std::to_string(velocita_abbattimento) + " km/h");
+    }
     return true;
   }
 
@@ -99,8 +113,8 @@ class passata {
       const std::int32_t d = i - j;
       if (d < avviso_cella_minima) return;
       if (c(d).tipo_cella != cella_segnale) continue;
-      if (marca_se_libera(d - 1) || marca_se_libera(d - 2) || limita_se_abbattimento(d - 1) ||
-          limita_se_abbattimento(d - 2))
+      if (marca_se_libera(d - 1) || marca_se_libera(d - 2) || limita_se_abbattimento(d - 1, d) ||
+          limita_se_abbattimento(d - 2, d))
         continue;
       registra(errore_segnale_avviso, d, origine_evento(d));
     }
@@ -121,8 +135,8 @@ class passata {
       // The walk ran off the grid: there is no end to look past.
       registra(errore_abbattimento_interno, ultima_, rallentamento_,
                "il rallentamento della cella " + std::to_string(i) +
-                   " non ha una cella di fine fino all'ultima della griglia (e' piu' corto di "
-                   "25 m?)");
+                   " non ha una cella di fine fino all'ultima della griglia (una fermata ne ha "
+                   "preso il posto?)");
       return;
     }
     segnale_dopo_fine(*fine);

@@ -81,6 +81,8 @@ bool lettura::apri(sorgente s) {
   riga_parola_ = 0;
   riga_senza_avvisi_ = 0;
   riga_ultimo_record_ = 0;
+  riga_commento_ = 0;
+  nel_preambolo_.clear();
   if (!fonte_.esiste(s)) return false;
   testo_ = fonte_.leggi(s);
   voci_.emplace(testo_);
@@ -132,6 +134,50 @@ void lettura::riempi(riempimento& r, std::int32_t p, std::int32_t v) {
   fino_a_riuscire(r, [&] { r.riga(m_, p, v, qui()); });
 }
 
+void lettura::controlla_riga(const riempimento& r, riga_letta& ultima, std::string_view nome,
+                             std::int32_t p, std::int32_t v) {
+  const std::int64_t n = cella_di(p);
+  const std::int64_t c = r.cella_corrente();
+  const std::string unita = nome == "velocita'" ? " km/h" : "";
+  const std::string valore = std::string(nome) + " " + std::to_string(v) + unita;
+  const std::string a = " a " + std::to_string(p) + " m";
+  if (!ultima.letta) {
+    if (n > 0)
+      avvisa("la prima riga " + std::string(nome) + " e'" + a + ": da 0 a " +
+             std::to_string(inizio_cella(n)) + " m il simulatore riceve " + std::string(nome) +
+             " 0" + unita + " (scrivete prima una riga a 0 m)");
+  } else {
+    const std::string prima = std::string(nome) + " " + std::to_string(ultima.valore) + unita +
+                              " (riga " + std::to_string(ultima.riga) + ")";
+    const std::string precedente = "quella a " + std::to_string(ultima.posizione) +
+                                   " m della riga " + std::to_string(ultima.riga);
+    const std::string in_ordine = " (scrivete le righe in ordine di posizione)";
+    if (n > 0 && c >= n) {
+      // The last row's value takes cell c alone, this row's starts after it.
+      const std::string da = std::to_string(inizio_cella(c));
+      const std::string fino = std::to_string(inizio_cella(c + 1));
+      if (p < ultima.posizione) {
+        std::string t = "riga fuori ordine: " + std::string(nome) + a + " dopo " + precedente +
+                        "; il simulatore riceve " + valore + " solo da " + fino + " m, " + prima +
+                        " solo da " + da + " a " + fino + " m";
+        if (n < c)
+          t += ", e da " + std::to_string(inizio_cella(n)) + " a " + da +
+               " m il valore delle righe prima";
+        avvisa(t + in_ordine);
+      } else {
+        avvisa(std::string(nome) + a + " nella stessa cella di " + precedente +
+               ": il simulatore riceve " + prima + " da " + da + " a " + fino + " m e " + valore +
+               " solo da " + fino + " m (lasciate almeno 50 m fra due righe)");
+      }
+    } else if (n == 0) {
+      avvisa(std::string(nome) + a + " dopo " + precedente + ": " + prima +
+             " non arriva a nessuna cella, e al suo posto il simulatore riceve " + valore +
+             (p < ultima.posizione ? in_ordine : ""));
+    }
+  }
+  ultima = {true, p, v, riga_parola_};
+}
+
 void lettura::completa(riempimento& r) {
   fino_a_riuscire(r, [&] { r.completa(m_); });
 }
@@ -159,12 +205,14 @@ void lettura::leggi_parola() {
 // The next keyword item, false at the end. The last item of a file is never
 // taken as a keyword; items with "-" are comments, up to the part's limit.
 bool lettura::prossima_parola(int limite_commenti, bool fine_dopo_sostituzione) {
+  limite_commenti_ = limite_commenti;
   for (;;) {
     try {
       if (voci_->fine()) return false;
       leggi_parola();
       if (voci_->fine()) return false;
       for (int k = 0; k < limite_commenti && contiene(parola_, "-"); ++k) {
+        nota_commento();
         leggi_parola();
         if (fine_dopo_sostituzione && voci_->fine()) return false;
       }
@@ -177,24 +225,180 @@ bool lettura::prossima_parola(int limite_commenti, bool fine_dopo_sostituzione) 
   }
 }
 
-bool lettura::corrisponde(const regola& r, bool senza_maiuscole) const {
+void lettura::nota_commento() {
+  commento_ = parola_;
+  riga_commento_ = riga_parola_;
+}
+
+bool lettura::contiene_parole(std::string_view testo, const regola& r, bool senza_maiuscole) {
   if (r.maiuscole && !senza_maiuscole)
-    return contiene(parola_, r.parola_1) && contiene(parola_, r.parola_2);
-  return contiene_nc(parola_, r.parola_1) && contiene_nc(parola_, r.parola_2);
+    return contiene(testo, r.parola_1) && contiene(testo, r.parola_2);
+  return contiene_nc(testo, r.parola_1) && contiene_nc(testo, r.parola_2);
+}
+
+bool lettura::corrisponde(const regola& r, bool senza_maiuscole) const {
+  return contiene_parole(parola_, r, senza_maiuscole);
+}
+
+const lettura::regola* lettura::record_di(std::string_view testo, const parte& p) const {
+  for (const regola& r : p.regole) {
+    if ((r.tratti & solo_con_tracciato) != 0 && m_.genera_linea == 0) continue;
+    if (contiene_parole(testo, r, false)) return &r;
+  }
+  return nullptr;
+}
+
+namespace {
+
+bool e_un_numero(std::string_view t) {
+  if (t.starts_with('-') || t.starts_with('+')) t.remove_prefix(1);
+  return !t.empty() && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The keyword item up to its first field, when blanks alone part them: the
+// words, and where the number starts.
+std::optional<std::size_t> inizio_campi(std::string_view parola) {
+  std::size_t i = 0;
+  bool prima_parola = true;
+  while (i < parola.size()) {
+    while (i < parola.size() && (parola[i] == ' ' || parola[i] == '\t')) ++i;
+    const std::size_t inizio = i;
+    while (i < parola.size() && parola[i] != ' ' && parola[i] != '\t') ++i;
+    if (!prima_parola && e_un_numero(parola.substr(inizio, i - inizio))) return inizio;
+    prima_parola = false;
+  }
+  return std::nullopt;
+}
+
+// Marks that start a comment in other formats.
+bool sembra_commento(std::string_view parola) {
+  return parola.starts_with('#') || parola.starts_with("//") || parola.starts_with(';') ||
+         parola.starts_with('\'');
+}
+
+}  // namespace
+
+bool lettura::parola_fraintesa(const parte& p) {
+  causa_parola_.clear();
+  const std::string_view parola = senza_spazi(parola_);
+  if (parola.empty()) return false;
+  const regola* r = record_di(parola_, p);
+  const std::string mostrata = "\"" + leggibile(parola) + "\"";
+  const std::string record = r != nullptr ? "\"" + std::string(r->nome) + "\"" : "";
+  std::string errore;
+
+  const std::string_view commento = senza_spazi(commento_);
+  if (riga_parola_ == riga_commento_ && !commento.empty() && !e_un_numero(commento)) {
+    const regola* nel_commento = record_di(commento, p);
+    if (commento.front() != '-' && nel_commento != nullptr) {
+      errore = "la parola chiave \"" + leggibile(commento) +
+               "\" contiene un trattino, che ne fa un commento: il record \"" +
+               std::string(nel_commento->nome) + "\" non viene letto (scrivete \"" +
+               std::string(nel_commento->nome) + "\")";
+    } else {
+      const std::string spezzato =
+          "la virgola spezza il commento \"" + leggibile(commento) + "\": ";
+      if (r != nullptr)
+        errore = spezzato + mostrata + " verrebbe letto come record " + record +
+                 " (un commento finisce alla prima virgola: toglietela)";
+      else
+        causa_parola_ = spezzato + mostrata +
+                        " e il resto della riga vengono letti come parole chiave e ignorati (un "
+                        "commento finisce alla prima virgola: toglietela)";
+    }
+  } else if (r == nullptr) {
+    if (sembra_commento(parola))
+      causa_parola_ = mostrata +
+                      " sembra un commento, ma i commenti si riconoscono dal trattino '-': e' "
+                      "letto come parola chiave sconosciuta, e ignorato";
+    else if (contiene(parola, ";"))
+      causa_parola_ = "parola chiave sconosciuta " + mostrata +
+                      ", record ignorato; probabile causa: ';' usato come separatore (le voci si "
+                      "separano con ',')";
+    else if (contiene(parola, "\t"))
+      causa_parola_ = "parola chiave sconosciuta " + mostrata +
+                      ", record ignorato; probabile causa: tabulazioni al posto delle virgole";
+    return false;
+  } else if (contiene(parola, "-")) {
+    errore = "oltre il limite di " + std::to_string(limite_commenti_) + " commenti di fila, " +
+             mostrata + " non e' piu' un commento e verrebbe letto come record " + record +
+             " (unite i commenti in meno righe, o separateli con un record)";
+  } else if (parola.front() == '[' && parola.back() == ']') {
+    errore = "l'intestazione " + mostrata + " contiene la parola \"" + std::string(r->parola_1) +
+             "\" e verrebbe letta come record " + record +
+             ", con i campi presi dalle righe seguenti: cambiatele nome";
+  } else if (sembra_commento(parola)) {
+    errore = mostrata + " sembra un commento, ma i commenti si riconoscono dal trattino '-': " +
+             "verrebbe letto come record " + record;
+  } else if (contiene(parola, ";")) {
+    errore = "';' usato come separatore in " + mostrata +
+             ": le voci si separano con ',' (il record " + record + " non viene letto)";
+  } else if (contiene(parola, "\t")) {
+    errore = "tabulazioni al posto delle virgole in " + mostrata +
+             ": la parola chiave e i campi si separano con ',' (il record " + record +
+             " non viene letto)";
+  } else if ((r->tratti & cifre_nella_parola) == 0) {
+    if (const auto campi = inizio_campi(parola)) {
+      std::string_view parole = senza_spazi(parola.substr(0, *campi));
+      errore = "manca la virgola dopo la parola chiave: " + mostrata + " va scritto \"" +
+               leggibile(std::string(parole) + "," + std::string(parola.substr(parole.size()))) +
+               "\" (il record " + record + " non viene letto)";
+    }
+  }
+  if (errore.empty()) return false;
+  errore_autore(std::move(errore));
+  // The rest of its line belongs to the refused record.
+  if (voci_->riga() == riga_parola_) voci_->salta_riga();
+  riga_senza_avvisi_ = riga_parola_;
+  return true;
+}
+
+void lettura::nota_nel_preambolo(const parte& p) {
+  if (record_di(parola_, p) == nullptr || !voci_->segue_un_numero()) return;
+  if (!nel_preambolo_.empty() && nel_preambolo_.back().first == riga_parola_) return;
+  nel_preambolo_.emplace_back(riga_parola_, leggibile(senza_spazi(parola_)));
+}
+
+void lettura::dopo_il_preambolo() {
+  for (const auto& [riga, parola] : nel_preambolo_)
+    errore_autore(riga, "\"" + parola +
+                            "\" sta prima di [generale], dove tutto e' ignorato: il record non "
+                            "viene letto (spostatelo dopo [generale])");
+  nel_preambolo_.clear();
 }
 
 // Every record whose words the keyword item holds, in table order; an item
 // may pass several tests and then reads the fields of each.
 lettura::esito lettura::applica(const parte& p) {
+  if (parola_fraintesa(p)) return esito::continua;
   bool riconosciuta = false;
+  const regola* prima = nullptr;
   for (const regola& r : p.regole) {
     if (!corrisponde(r, false)) continue;
     riconosciuta = true;
-    if (r.solo_con_tracciato && m_.genera_linea == 0) {
+    if ((r.tratti & solo_con_tracciato) != 0 && m_.genera_linea == 0) {
       // A curve record without the track: its numbers are read as keyword
       // items next, and are no typos worth a warning.
       riga_senza_avvisi_ = riga_parola_;
       continue;
+    }
+    if (prima != nullptr)
+      avvisa("la parola chiave \"" + leggibile(senza_spazi(parola_)) +
+             "\" contiene le parole di due record, \"" + std::string(prima->nome) + "\" e \"" +
+             std::string(r.nome) +
+             "\": li legge entrambi, uno dopo l'altro, ciascuno con i suoi "
+             "campi");
+    prima = &r;
+    if ((r.tratti & una_volta) != 0) {
+      const auto gia = std::find_if(righe_una_volta_.begin(), righe_una_volta_.end(),
+                                    [&](const auto& v) { return v.first == r.nome; });
+      if (gia == righe_una_volta_.end()) {
+        righe_una_volta_.emplace_back(r.nome, riga_parola_);
+      } else {
+        avvisa("secondo record \"" + std::string(r.nome) + "\": sostituisce quello della riga " +
+               std::to_string(gia->second));
+        gia->second = riga_parola_;
+      }
     }
     voci_->segna_inizio_record();
     const std::size_t sostituzioni = m_.sostituzioni.size();
@@ -203,33 +407,51 @@ lettura::esito lettura::applica(const parte& p) {
       e = (this->*r.gestisci)(r.argomento);
     } catch (const fallimento_lettura& f) {
       e = rifiuta_lettura(f);
+    } catch (const voce_fraintesa& f) {
+      // Read as written, the record would be another: refused in both runs.
+      errore_autore(f.what());
+      e = esito::rifiutato;
     }
     if (e == esito::rifiutato) {
-      // In a check: a record refused before all its fields were read leaves
-      // the rest of its line, which is not to be read as records.
+      // A record refused before all its fields were read leaves the rest of
+      // its line, which is not to be read as records.
       if (voci_->riga() == riga_parola_) voci_->salta_riga();
       return esito::continua;
     }
     if (e != esito::continua) return e;
     avvisa_sostituzioni(sostituzioni);
-    dopo_il_record(r);
+    dopo_il_record(r, p);
   }
   if (!riconosciuta) parola_non_riconosciuta(p);
   return esito::continua;
 }
 
 // What a record read past its own line, or a quoted text that ran over line
-// ends, took from the records that follow.
-void lettura::dopo_il_record(const regola& r) {
-  if (const auto v = voci_->prendi_virgolette_su_piu_righe())
-    avvisa(v->apertura, "il testo tra virgolette aperto alla riga " + std::to_string(v->apertura) +
-                            " si chiude alla riga " + std::to_string(v->chiusura) +
-                            ": contiene i fine riga e tutto cio' che sta in mezzo, che non viene "
-                            "letto come record");
-  else if (const auto& altrove = voci_->voce_su_altra_riga())
-    avvisa("il record \"" + std::string(r.nome) + "\" prende campi dalla riga " +
-           std::to_string(altrove->riga) + ", a cominciare da \"" + altrove->testo +
-           "\": gli manca un campo? Quella riga non viene letta come record a se'");
+// ends, took from the records that follow: a record's keyword taken as a
+// field loses that record.
+void lettura::dopo_il_record(const regola& r, const parte& p) {
+  if (const auto v = voci_->prendi_virgolette_su_piu_righe()) {
+    errore_autore(v->apertura, "il testo tra virgolette aperto alla riga " +
+                                   std::to_string(v->apertura) + " si chiude alla riga " +
+                                   std::to_string(v->chiusura) +
+                                   ": contiene i fine riga e tutto cio' che sta in mezzo, che "
+                                   "non viene letto come record (chiudete le virgolette sulla "
+                                   "stessa riga)");
+  } else if (const auto& altrove = voci_->voce_su_altra_riga()) {
+    const std::string inizio = "il record \"" + std::string(r.nome) +
+                               "\" prende campi dalla riga " + std::to_string(altrove->riga) +
+                               ", a cominciare da \"" + altrove->testo + "\": gli manca un campo";
+    if (const regola* perso = record_di(altrove->testo, p))
+      errore_autore(inizio + ", e il record \"" + std::string(perso->nome) + "\" della riga " +
+                    std::to_string(altrove->riga) +
+                    " non viene letto (aggiungete il campo mancante)");
+    else
+      avvisa(inizio + "? Quella riga non viene letta come record a se'");
+  }
+  if (const auto resto = voci_->prendi_resto_dopo_virgolette())
+    avvisa("\"" + *resto +
+           "\", dopo le virgolette chiuse, non fa parte del testo e viene ignorato (mettetelo "
+           "dentro le virgolette)");
   // Its line is done; items left on it are the record's, not records.
   ultimo_record_ = r.nome;
   riga_ultimo_record_ = voci_->riga_ultima_voce();
@@ -238,22 +460,32 @@ void lettura::dopo_il_record(const regola& r) {
 
 void lettura::parola_non_riconosciuta(const parte& p) {
   if (const auto v = voci_->prendi_virgolette_su_piu_righe()) {
-    avvisa(v->apertura, "il testo tra virgolette aperto alla riga " + std::to_string(v->apertura) +
-                            " si chiude alla riga " + std::to_string(v->chiusura) +
-                            ": le righe in mezzo non vengono lette");
+    errore_autore(v->apertura, "il testo tra virgolette aperto alla riga " +
+                                   std::to_string(v->apertura) + " si chiude alla riga " +
+                                   std::to_string(v->chiusura) +
+                                   ": le righe in mezzo non vengono lette (chiudete le "
+                                   "virgolette sulla stessa riga)");
     riga_senza_avvisi_ = v->chiusura;
     return;
   }
   const std::string_view parola = senza_spazi(parola_);
   // An item with "-" is a comment, even past the comment rule's limit.
+  if (!parola.empty() && contiene(parola, "-")) nota_commento();
   if (parola.empty() || contiene(parola, "-") || riga_parola_ == riga_senza_avvisi_) return;
   // The rest of the line is this item's record: one warning is enough.
   riga_senza_avvisi_ = riga_parola_;
   const std::string mostrata = "\"" + leggibile(parola) + "\"";
 
-  if (riga_parola_ == riga_ultimo_record_) {
+  // After a record, an item is one field too many, unless a comment cut by
+  // a comma stands between.
+  const bool dopo_commento = riga_parola_ == riga_commento_ && !causa_parola_.empty();
+  if (riga_parola_ == riga_ultimo_record_ && !dopo_commento) {
     avvisa("voci in piu' dopo il record \"" + std::string(ultimo_record_) + "\": " + mostrata +
            " e il resto della riga vengono ignorati (il record e' stato letto)");
+    return;
+  }
+  if (!causa_parola_.empty()) {
+    avvisa(causa_parola_);
     return;
   }
   if (parola.front() == '[' && parola.back() == ']') {
@@ -263,21 +495,21 @@ void lettura::parola_non_riconosciuta(const parte& p) {
   }
   for (const regola& r : p.regole) {
     if (!r.maiuscole || !corrisponde(r, true)) continue;
-    avvisa(mostrata + " non e' il record \"" + std::string(r.nome) + "\": le sue parole \"" +
-           std::string(r.parola_1) + "\" e \"" + std::string(r.parola_2) +
-           "\" vanno scritte in minuscolo; record ignorato");
+    errore_autore(mostrata + " non e' il record \"" + std::string(r.nome) + "\": le sue parole \"" +
+                  std::string(r.parola_1) + "\" e \"" + std::string(r.parola_2) +
+                  "\" vanno scritte in minuscolo; record ignorato");
     return;
   }
   // Records of the data part: the [generale] part runs on further than
-  // the author thinks.
+  // the author thinks, and they are lost.
   if (std::any_of(p.dati_seguenti.begin(), p.dati_seguenti.end(),
                   [&](const regola& r) { return contiene_nc(parola, r.parola_1); })) {
     if (dati_in_generale_++ == 0) {
       riga_primi_dati_in_generale_ = riga_parola_;
-      avvisa(mostrata +
-             " e' un record della parte dei dati, ma sta ancora nella parte [generale], che "
-             "non lo legge: manca l'intestazione che chiude [generale] (per esempio "
-             "[curve])?");
+      errore_autore(mostrata +
+                    " e' un record della parte dei dati, ma sta ancora nella parte [generale], "
+                    "che non lo legge: manca l'intestazione che chiude [generale] (per esempio "
+                    "[curve])?");
     }
     return;
   }
@@ -305,6 +537,14 @@ void lettura::avvisa(std::string testo) {
 
 void lettura::avvisa(std::int32_t riga, std::string testo) {
   m_.registra_avviso(nome_corrente_, riga, std::move(testo));
+}
+
+void lettura::errore_autore(std::string testo) {
+  errore_autore(riga_parola_, std::move(testo));
+}
+
+void lettura::errore_autore(std::int32_t riga, std::string testo) {
+  m_.registra_errore_autore(nome_corrente_, riga, std::move(testo));
 }
 
 void lettura::fuori_intervallo(std::string_view campo, std::int64_t valore, std::int64_t minimo,

@@ -89,6 +89,31 @@ lettura::esito lettura::leggi_linea() {
     return esito::termina;
   }
 
+  // Words written in capitals are not these records: "progressiva", "uno",
+  // "due", "tre", "sfondo", "ripetizione" and "segnali" keep their case.
+  static constexpr regola regole_generale[] = {
+      {"lunghezza percorso", "percorso", "lunghezza", false, &lettura::lunghezza_percorso},
+      {"progressiva chilometrica tre", "tre", "progressiva", true, &lettura::progressiva,
+       slot_progressiva_tre, una_volta},
+      {"progressiva chilometrica due", "due", "progressiva", true, &lettura::progressiva,
+       slot_progressiva_due, una_volta},
+      {"progressiva chilometrica uno", "uno", "progressiva", true, &lettura::progressiva,
+       slot_progressiva_uno, una_volta},
+      {"sfondo uno", "sfondo", "uno", true, &lettura::sfondo, 1, una_volta},
+      {"sfondo due", "sfondo", "due", true, &lettura::sfondo, 3, una_volta},
+      {"sfondo tre", "sfondo", "tre", true, &lettura::sfondo, 2, una_volta},
+      {"ripetizione segnali", "segnali", "ripetizione", true, &lettura::ripetizione_segnali, 0,
+       una_volta | cifre_nella_parola},
+  };
+  static constexpr regola regole_dati[] = {
+      {"pendenza", "pendenza", "", false, &lettura::pendenza},
+      {"curva", "curva", "", false, &lettura::curva, 0, solo_con_tracciato | cifre_nella_parola},
+      {"montagna", "montagna", "", false, &lettura::montagna},
+      {"indicatori_vmax", "indicatori_v", "", false, &lettura::indicatori_v_max},
+      {"cartello_indicatore", "indicat", "cartello", false, &lettura::cartello},
+  };
+  const parte generale{regole_generale, intestazioni_dati, regole_dati};
+
   // Preamble: the last item of the file is not looked at.
   for (;;) {
     if (!voci_->fine()) leggi_parola();
@@ -101,31 +126,11 @@ lettura::esito lettura::leggi_linea() {
       return esito::termina;
     }
     if (contiene_nc(parola_, "[generale]")) break;
+    nota_nel_preambolo(generale);
+    nota_nel_preambolo({regole_dati, {}, {}});
   }
+  dopo_il_preambolo();
 
-  // Words written in capitals are not these records: "progressiva", "uno",
-  // "due", "tre", "sfondo", "ripetizione" and "segnali" keep their case.
-  static constexpr regola regole_generale[] = {
-      {"lunghezza percorso", "percorso", "lunghezza", false, &lettura::lunghezza_percorso},
-      {"progressiva chilometrica tre", "tre", "progressiva", true, &lettura::progressiva,
-       slot_progressiva_tre},
-      {"progressiva chilometrica due", "due", "progressiva", true, &lettura::progressiva,
-       slot_progressiva_due},
-      {"progressiva chilometrica uno", "uno", "progressiva", true, &lettura::progressiva,
-       slot_progressiva_uno},
-      {"sfondo uno", "sfondo", "uno", true, &lettura::sfondo, 1},
-      {"sfondo due", "sfondo", "due", true, &lettura::sfondo, 3},
-      {"sfondo tre", "sfondo", "tre", true, &lettura::sfondo, 2},
-      {"ripetizione segnali", "segnali", "ripetizione", true, &lettura::ripetizione_segnali},
-  };
-  static constexpr regola regole_dati[] = {
-      {"pendenza", "pendenza", "", false, &lettura::pendenza},
-      {"curva", "curva", "", false, &lettura::curva, 0, /*solo_con_tracciato=*/true},
-      {"montagna", "montagna", "", false, &lettura::montagna},
-      {"indicatori_vmax", "indicatori_v", "", false, &lettura::indicatori_v_max},
-      {"cartello_indicatore", "indicat", "cartello", false, &lettura::cartello},
-  };
-  const parte generale{regole_generale, intestazioni_dati, regole_dati};
   bool chiusa = false;
   while (prossima_parola(commenti_generale, false)) {
     if (fine_generale(parola_)) {
@@ -156,9 +161,12 @@ lettura::esito lettura::leggi_linea() {
         "cui verificare il resto");
   }
 
+  std::array<voce_servizio, 3> scritte;
+  for (int k = 0; k < 3; ++k) scritte[k] = m_.tabella_servizio[slot_progressiva_tre + k];
   const ordine_progressive ordine = progressive_ordina(m_);
   const std::array<std::int32_t, 3> righe = righe_progressive_;
   for (int k = 0; k < 3; ++k) righe_progressive_[k] = ordine[k] < 0 ? 0 : righe[ordine[k]];
+  avvisa_progressive_perse(scritte, ordine, righe);
   m_.numero_montagne = 0;
   slot_cartello_ = slot_primo_cartello;
   if (m_.genera_linea != 0) inizia_tracciato(m_.tracciato);
@@ -240,10 +248,35 @@ lettura::esito lettura::leggi_ripetizione_segnali() {
   return esito::continua;
 }
 
+// Triples the ordering leaves out are zeroed: a shared greatest first value,
+// or no first value and no positive second one.
+void lettura::avvisa_progressive_perse(const std::array<voce_servizio, 3>& scritte,
+                                       const ordine_progressive& ordine,
+                                       const std::array<std::int32_t, 3>& righe) {
+  static constexpr std::string_view nomi[] = {"tre", "due", "uno"};
+  for (int k = 0; k < 3; ++k) {
+    const voce_servizio& v = scritte[k];
+    if (std::find(ordine.begin(), ordine.end(), k) != ordine.end()) continue;
+    if (v.valore_1 == 0 && v.valore_2 == 0 && v.valore_3 == 0) continue;
+    const bool primi = std::any_of(scritte.begin(), scritte.end(),
+                                   [](const voce_servizio& t) { return t.valore_1 != 0; });
+    avvisa(righe[k], "i valori della progressiva chilometrica " + std::string(nomi[k]) + " (" +
+                         std::to_string(v.valore_1) + ", " + std::to_string(v.valore_2) + ", " +
+                         std::to_string(v.valore_3) +
+                         ") non arrivano al simulatore, che riceve 0: " +
+                         (primi ? "il primo valore piu' grande delle tre progressive e' di piu' "
+                                  "d'una, e il programma le azzera tutte (date loro primi valori "
+                                  "diversi)"
+                                : "con i primi valori tutti 0 e nessun secondo valore positivo il "
+                                  "programma le azzera tutte"));
+  }
+}
+
 lettura::esito lettura::pendenza(int) {
   const std::int32_t p = voci_->leggi_32("posizione");
   const std::int32_t g = voci_->leggi_32("pendenza");
   if (fuori_griglia(p, margine_controllo)) return dopo_fuori_griglia();
+  controlla_riga(pendenze_, ultima_pendenza_, "pendenza", p, g);
   riempi(pendenze_, p, g);
   fuori_intervallo(
       "pendenza", g, pendenza_minima, pendenza_massima,
@@ -290,7 +323,17 @@ lettura::esito lettura::montagna(int) {
   std::int32_t tipo = voci_->leggi_32("tipo");
   if (fuori_griglia(inizio, margine_controllo)) return dopo_fuori_griglia();
   const std::int32_t scritto = tipo;
+  const std::int32_t fine_precedente =
+      m_.numero_montagne > 0 ? m_.fini_montagne[static_cast<std::size_t>(m_.numero_montagne)] : 0;
   memo_montagna(m_, inizio, fine, tipo, qui());
+  const std::int32_t senza_marcatori = scritto > 10 ? scritto - 10 : scritto;
+  if (tipo == 3 && senza_marcatori != 3 && m_.numero_montagne > 1)
+    avvisa("il tratto comincia a " + std::to_string(inizio) +
+           " m, non piu' di 150 m dopo la fine del tratto della riga " +
+           std::to_string(riga_ultima_montagna_) + " (" + std::to_string(fine_precedente) +
+           " m): il simulatore riceve il tipo 3 (tratti uniti) invece di " +
+           std::to_string(senza_marcatori));
+  riga_ultima_montagna_ = riga_parola_;
   if (cella_di(inizio) > cella_di(fine, -1))
     avvisa("tratto di montagna vuoto: da " + std::to_string(inizio) + " a " + std::to_string(fine) +
            " m non copre nessuna cella");

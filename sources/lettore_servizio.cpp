@@ -1,6 +1,9 @@
 // The service source half of the reader: train values, line speeds,
 // adhesion, signals, slowdowns, speed check points and stations; then the
 // chainage check, the reader's last step.
+#include <algorithm>
+
+#include "model/descrizione_campi.h"
 #include "model/errori.h"
 #include "sources/lettura.h"
 
@@ -26,37 +29,54 @@ constexpr std::string_view intestazioni[] = {"[aderenze]",      "[vel_limite]", 
                                              "[rallentamenti]", "[segnali]",    "[codici]",
                                              "[fine]"};
 
+// A time of day as the authors' guide writes it: "8.15.00".
+std::string orario_scritto(std::int64_t secondi) {
+  const std::string segno = secondi < 0 ? "-" : "";
+  const std::int64_t s = secondi < 0 ? -secondi : secondi;
+  const auto due_cifre = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  return segno + std::to_string(s / 3600) + "." + due_cifre(s / 60 % 60) + "." + due_cifre(s % 60);
+}
+
 }  // namespace
 
 void lettura::leggi_servizio() {
   if (!apri(sorgente::servizio)) throw fallimento_lettura("file mancante");
 
-  // Without a "[generale]" item the data loop ends at once.
-  bool generale = false;
-  while (!generale && !voci_->fine()) {
-    leggi_parola();
-    generale = contiene_nc(parola_, "[generale]");
-  }
-  if (!generale) {
-    std::string testo = "nessun \"[generale]\": nessun dato del file viene letto";
-    if (!voci_->causa_del_file().empty()) testo += "; " + std::string(voci_->causa_del_file());
-    avvisa(0, std::move(testo));
-  }
   stazione_ = 1;
 
   static constexpr regola regole[] = {
-      {"percentuale massa frenata", "frenata", "massa", false, &lettura::massa_frenata},
-      {"numero vetture", "vetture", "", false, &lettura::vetture},
+      {"percentuale massa frenata", "frenata", "massa", false, &lettura::massa_frenata, 0,
+       una_volta},
+      {"numero vetture", "vetture", "", false, &lettura::vetture, 0, una_volta},
       {"velocita", "velocit", "", false, &lettura::velocita},
       {"aderenza", "aderenza", "", false, &lettura::aderenza},
-      {"orologio", "orologio", "", false, &lettura::orologio},
-      {"sabbia", "sabbia", "", false, &lettura::sabbia},
+      {"orologio", "orologio", "", false, &lettura::orologio, 0, una_volta},
+      {"sabbia", "sabbia", "", false, &lettura::sabbia, 0, una_volta},
       {"segnale", "segnale", "", false, &lettura::segnale},
       {"rallentamento", "rallentamento", "", false, &lettura::rallentamento},
       {"abbattimento", "abbattimento", "", false, &lettura::abbattimento},
       {"stazione", "stazione", "", false, &lettura::stazione},
   };
   const parte dati{regole, intestazioni, {}};
+
+  // Without a "[generale]" item the data loop ends at once.
+  bool generale = false;
+  while (!generale && !voci_->fine()) {
+    leggi_parola();
+    generale = contiene_nc(parola_, "[generale]");
+    if (!generale) nota_nel_preambolo(dati);
+  }
+  if (generale) dopo_il_preambolo();
+  // A file of which nothing is read is lost whole: the service would be
+  // compacted with no station, no signal and no speed.
+  if (!generale) {
+    std::string testo = testo_.empty()
+                            ? "il file del servizio e' vuoto: nessun suo dato viene letto"
+                            : "nessun \"[generale]\": nessun dato del file viene letto";
+    if (!testo_.empty() && !voci_->causa_del_file().empty())
+      testo += "; " + std::string(voci_->causa_del_file());
+    errore_autore(0, std::move(testo));
+  }
   bool finito = false;
   while (!finito && prossima_parola(commenti_dati, true)) {
     const esito e = applica(dati);
@@ -68,16 +88,51 @@ void lettura::leggi_servizio() {
   completa(velocita_);
   completa(aderenze_);
   // A service without these is hardly what its author meant; an error 15
-  // has ended the reading early, and says why.
-  if (!finito) {
+  // has ended the reading early, and says why, as the lost file does.
+  if (!finito && generale) {
     if (m_.numero_stazioni == 0) avvisa(0, "nessuna stazione nel file del servizio");
     if (segnali_ == 0) avvisa(0, "nessun segnale nel file del servizio");
     if (righe_velocita_ == 0)
       avvisa(0,
              "nessuna riga velocita nel file del servizio: la velocita' della linea e' 0 "
              "ovunque");
+    if (righe_aderenza_ == 0)
+      avvisa(0, "nessuna riga aderenza nel file del servizio: l'aderenza e' 0 ovunque");
   }
+  controlla_oltre_la_fine();
   controlla_progressive();
+}
+
+// Past the route's end the train goes no further: an event there is never
+// met. The exception is a station without a stop (a yard, a junction) past
+// the end with what stands before it, the view ahead where the line goes on
+// out of the scenario, as the built-in route's last station has.
+void lettura::controlla_oltre_la_fine() {
+  if (!m_.griglia_dimensionata()) return;
+  std::int64_t vista_fino_a = -1;
+  if (m_.numero_stazioni > 0) {
+    const voce_servizio& ultima = m_.tabella_servizio[static_cast<std::size_t>(m_.numero_stazioni)];
+    if (ultima.tipo_voce >= tipo_senza_fermata && ultima.valore_3 > lunghezza_percorso_)
+      vista_fino_a = ultima.valore_3;
+  }
+  std::vector<origine> dette;
+  const std::int64_t prima = (std::int64_t{lunghezza_percorso_} + metri_cella - 1) / metri_cella;
+  for (std::int64_t k = prima; k < static_cast<std::int64_t>(m_.celle.size()); ++k) {
+    const std::uint8_t tipo = m_.celle[static_cast<std::size_t>(k)].tipo_cella;
+    const origine da = m_.origini[static_cast<std::size_t>(k)].evento;
+    if (tipo == cella_vuota || tipo == cella_montagna || tipo == cella_fine_rallentamento ||
+        tipo == cella_avviso_rallentamento || tipo == cella_preavviso_rallentamento)
+      continue;
+    if (da.fonte != fonte_origine::linea && da.fonte != fonte_origine::servizio) continue;
+    if (inizio_cella(k) <= vista_fino_a && tipo != cella_fermata) continue;
+    if (std::find(dette.begin(), dette.end(), da) != dette.end()) continue;
+    dette.push_back(da);
+    const luogo_errore l = m_.luogo_di(da);
+    m_.registra_avviso(l.file, l.riga,
+                       con_articolo(tipo) + " nella cella " + std::to_string(k) + " (" +
+                           std::to_string(inizio_cella(k)) + " m) e' oltre la fine del percorso (" +
+                           std::to_string(lunghezza_percorso_) + " m): il treno non ci arriva");
+  }
 }
 
 lettura::esito lettura::massa_frenata(int) {
@@ -99,9 +154,10 @@ lettura::esito lettura::velocita(int) {
   const std::int32_t v = voci_->leggi_32("velocita'");
   if (fuori_griglia(p, margine_controllo)) return dopo_fuori_griglia();
   // Before the first row, when it starts past 0, the cells get speed 0.
+  controlla_riga(velocita_, ultima_velocita_, "velocita'", p, v);
   riempi(velocita_, p, v);
   ++righe_velocita_;
-  if (v % 5 != 0 && v > 0)
+  if (nearest(v / 5.0) * 5 != v)
     avvisa("velocita' di " + std::to_string(v) + " km/h, non multipla di 5: il simulatore riceve " +
            std::to_string(nearest(v / 5.0) * 5) + " km/h");
   return esito::continua;
@@ -111,7 +167,9 @@ lettura::esito lettura::aderenza(int) {
   const std::int32_t p = voci_->leggi_32("posizione");
   const std::int32_t a = voci_->leggi_32("aderenza");
   if (fuori_griglia(p, margine_controllo)) return dopo_fuori_griglia();
+  controlla_riga(aderenze_, ultima_aderenza_, "aderenza", p, a);
   riempi(aderenze_, p, a);
+  ++righe_aderenza_;
   fuori_intervallo("aderenza", a, 0, 255,
                    "il simulatore riceve " + std::to_string(static_cast<std::uint8_t>(a)));
   return esito::continua;
@@ -165,6 +223,9 @@ lettura::esito lettura::segnale(int) {
     avvisa("tempo " + std::to_string(tempo) +
            " fuori dall'intervallo da 0 a 255: il simulatore riceve " +
            std::to_string(static_cast<std::uint8_t>(g.tempo)));
+  else if (g.sx == 2 && tempo != g.tempo)
+    avvisa("tempo " + std::to_string(tempo) + ": il simulatore riceve " + std::to_string(g.tempo) +
+           " (un tempo da 1 a 100 vale " + std::to_string(g.tempo) + ")");
   else if (g.sx != 2 && tempo != 0)
     avvisa("tempo " + std::to_string(tempo) + " ignorato: conta solo quando sx e' 2");
   return esito::continua;
@@ -178,10 +239,21 @@ lettura::esito lettura::rallentamento(int) {
   const std::int32_t f_ta = voci_->leggi_32("f_ta");
   const std::int32_t d_v = voci_->leggi_32("d_v");
   if (fuori_griglia(x, margine_controllo)) return dopo_fuori_griglia();
+  // A slowdown whose end cell is not past its start never ends: the marking
+  // pass would look for its end up to the next slowdown's, or the grid's end.
+  const std::int64_t cella_fine = cella_di(static_cast<double>(x) + l, 1);
+  if (cella_fine <= cella_di(x, 1)) {
+    errore_autore("rallentamento di lunghezza " + std::to_string(l) + ": la sua fine (cella " +
+                  std::to_string(cella_fine) + ") non cade dopo la cella d'inizio (" +
+                  std::to_string(cella_di(x, 1)) +
+                  "), e il rallentamento non finirebbe mai; record rifiutato (date al "
+                  "rallentamento una lunghezza di almeno 50 m)");
+    return esito::rifiutato;
+  }
   if (const auto e = memo_rallentamento(m_, x, v, l, f_tt, f_ta, d_v, qui())) return rifiuta(e, x);
-  if (cella_di(static_cast<double>(x) + l, 1) <= cella_di(x, 1))
-    avvisa("rallentamento di lunghezza " + std::to_string(l) +
-           ": la sua fine non cade dopo la cella d'inizio, e il rallentamento resta senza fine");
+  if (f_ta != 0 && x <= inizio_minimo_avviso)
+    avvisa("f_ta " + std::to_string(f_ta) + " ignorato: un rallentamento che comincia entro " +
+           std::to_string(inizio_minimo_avviso) + " m non ha avviso ne' preavvisi");
   constexpr std::string_view sedici = "il simulatore ne riceve gli ultimi 16 bit";
   fuori_intervallo("velocita' del rallentamento", v, INT16_MIN, INT16_MAX, sedici);
   fuori_intervallo("f_tt", f_tt, 0, 1, "");
@@ -194,6 +266,10 @@ lettura::esito lettura::abbattimento(int) {
   const std::int32_t w = voci_->leggi_32("valore");
   if (fuori_griglia(p, margine_controllo)) return dopo_fuori_griglia();
   if (const auto e = memo_abbattimento(m_, p, w, qui())) return rifiuta(e, p);
+  if (w < 0)
+    avvisa("abbattimento a " + std::to_string(w) +
+           " km/h: con 0 o meno l'abbattimento e' nullo, e il simulatore non ne riceve la "
+           "velocita' (scrivete 0 per un abbattimento nullo)");
   fuori_intervallo("velocita' dell'abbattimento", w, INT16_MIN, INT16_MAX,
                    "il simulatore ne riceve gli ultimi 16 bit");
   return esito::continua;
@@ -220,6 +296,8 @@ lettura::esito lettura::leggi_stazione(std::int32_t i) {
   s.codice_1 = voci_->leggi_8("codice_1");
   s.codice_5 = voci_->leggi_8("codice_5");
   s.codice_4 = voci_->leggi_8("codice_4");
+  const std::uint8_t codice_5_scritto = s.codice_5;
+  const std::uint8_t codice_4_scritto = s.codice_4;
   s.intero_1 = voci_->leggi_16("intero_1");
   s.intero_2 = voci_->leggi_16("intero_2");
   s.codice_2 = voci_->leggi_8("codice_2");
@@ -280,11 +358,23 @@ lettura::esito lettura::leggi_stazione(std::int32_t i) {
   }
   if (i > 1) {
     const voce_servizio& precedente = m_.tabella_servizio[static_cast<std::size_t>(i - 1)];
-    if (std::int64_t{s.valore_1} - distanza_minima_zone < precedente.valore_2)
+    const std::string riga_precedente =
+        static_cast<std::size_t>(i - 1) < righe_stazioni_.size()
+            ? ", riga " + std::to_string(righe_stazioni_[static_cast<std::size_t>(i - 1)])
+            : "";
+    if (std::int64_t{s.valore_1} - distanza_minima_zone < precedente.valore_2) {
+      // Written before the one before it: the order is the cause.
+      if (p < precedente.valore_3)
+        return rifiuta(errore_distanza_stazioni, p,
+                       "stazioni fuori ordine: " + leggibile(s.testo) + " a " + std::to_string(p) +
+                           " m viene dopo " + leggibile(precedente.testo) + " a " +
+                           std::to_string(precedente.valore_3) + " m" + riga_precedente +
+                           " (scrivete le stazioni in ordine di posizione)");
       return rifiuta(errore_distanza_stazioni, p,
                      "la zona comincia a " + std::to_string(s.valore_1) +
                          " m, e quella della stazione precedente (" + leggibile(precedente.testo) +
                          ") finisce a " + std::to_string(precedente.valore_2) + " m");
+    }
   }
   // One station too many for the slots the boards leave: refused before its
   // stop is placed, so that in a check it leaves nothing behind.
@@ -296,10 +386,36 @@ lettura::esito lettura::leggi_stazione(std::int32_t i) {
   memo_fermata(m_, i, s.tipo_voce, s.valore_2, qui());
   m_.numero_stazioni = i;
   ++stazione_;
+  if (righe_stazioni_.size() <= static_cast<std::size_t>(i))
+    righe_stazioni_.resize(static_cast<std::size_t>(i) + 1);
+  righe_stazioni_[static_cast<std::size_t>(i)] = riga_parola_;
 
-  fuori_intervallo("ore", ore, 0, 23, "");
-  fuori_intervallo("minuti", minuti, 0, 59, "");
-  fuori_intervallo("secondi", secondi, 0, 59, "");
+  const std::string riceve = "il simulatore riceve l'orario " + orario_scritto(orario);
+  fuori_intervallo("ore", ore, 0, 23, riceve);
+  fuori_intervallo("minuti", minuti, 0, 59, riceve);
+  fuori_intervallo("secondi", secondi, 0, 59, riceve);
+  // The origin's two codes are always cleared, and the guide says so.
+  if (i > 1 && codice_5_scritto != 0 && s.codice_5 == 0)
+    avvisa("codice_5 " + std::to_string(codice_5_scritto) +
+           " azzerato: con una zona piu' corta di " + std::to_string(lunghezza_codice_5) +
+           " m il simulatore riceve 0");
+  if (i > 1 && codice_4_scritto != 0 && s.codice_4 == 0)
+    avvisa("codice_4 " + std::to_string(codice_4_scritto) +
+           " azzerato: per una stazione di tipo 5, 6, 7 o 8 il simulatore riceve 0");
+  // Times along the route: 0.00.00 is a station without one.
+  if (s.orario != 0) {
+    if (slot_ultimo_orario_ > 0) {
+      const voce_servizio& prima =
+          m_.tabella_servizio[static_cast<std::size_t>(slot_ultimo_orario_)];
+      if (s.orario <= prima.orario)
+        avvisa("orario " + orario_scritto(s.orario) + ", non dopo quello di " +
+               leggibile(prima.testo) + " (" + orario_scritto(prima.orario) + ", riga " +
+               std::to_string(righe_stazioni_[static_cast<std::size_t>(slot_ultimo_orario_)]) +
+               "), che la precede lungo la linea: il simulatore riceve gli orari come scritti "
+               "(crescenti lungo la linea; 0.00.00 e' nessun orario)");
+    }
+    slot_ultimo_orario_ = i;
+  }
   controlla_codifica(s.testo);
   return esito::continua;
 }

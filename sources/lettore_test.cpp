@@ -78,7 +78,8 @@ struct lettura_prova {
     if (linea_illeggibile) fonte.rendi_illeggibile(sorgente::linea);
     memorizza_dati(m, fonte);
     for (const avviso& a : m.avvisi)
-      avvisi.push_back(a.file + ":" + std::to_string(a.riga) + ": " + a.testo);
+      avvisi.push_back(a.file + ":" + std::to_string(a.riga) + ": " + (a.errore ? "errore: " : "") +
+                       a.testo);
   }
 
   // The files still there, and the order in which they were consumed.
@@ -424,14 +425,23 @@ TEST(LetturaServizio, WithoutGeneralOnlyTheCompletionAndTheCheckRun) {
 // ---------------------------------------------------------------------------
 // Comment rule and end rule.
 
+// The third item with "-" in a row is examined as a keyword: holding a
+// record's words, it would be read as that record, which the author did not
+// mean; the authors' check refuses it, and its line.
 TEST(RegoleParole, CommentRuleLimits) {
-  // Data part, limit 2: the third item with "-" in a row is taken as a keyword.
+  // Data part, limit 2.
   {
     const lettura_prova r(
         linea({"-- a", "-- b", "-pendenza, 100, 20", "pendenza, 200, 30"}, "lunghezza percorso, 0"),
         servizio_vuoto);
     EXPECT_EQ(primo_codice(r.m), 0);
-    EXPECT_EQ(colonna(r.m, &cella::pendenza, 0, 5), "100 100 120 120 130 130");
+    EXPECT_EQ(r.m.numero_errori_autore, 1u);
+    EXPECT_EQ(
+        r.avvisi.front(),
+        "linea.txt:6: errore: oltre il limite di 2 commenti di fila, \"-pendenza\" non e' piu' un "
+        "commento e verrebbe letto come record \"pendenza\" (unite i commenti in meno "
+        "righe, o separateli con un record)");
+    EXPECT_EQ(colonna(r.m, &cella::pendenza, 0, 5), "100 100 100 100 130 130");
   }
   // Comment lines in a row are all skipped when a record follows each pair.
   {
@@ -439,14 +449,17 @@ TEST(RegoleParole, CommentRuleLimits) {
                           servizio_vuoto);
     EXPECT_EQ(colonna(r.m, &cella::pendenza, 0, 3), "100 100 120 120");
   }
-  // [generale] part, limit 10: ten comments and then a record with "-" is read.
+  // [generale] part, limit 10: ten comments and then an item with "-" is a
+  // keyword, and with a record's words refused.
   {
     std::string l = "[generale]\r\n";
     for (int i = 0; i < 10; ++i) l += "-- commento\r\n";
     l += "- lunghezza percorso, 0\r\n[curve]\r\n[fine]\r\n";
     const lettura_prova r(l, servizio_vuoto);
-    EXPECT_EQ(primo_codice(r.m), 0);
-    EXPECT_EQ(r.m.numero_celle, 140);
+    EXPECT_EQ(r.m.numero_errori_autore, 1u);
+    EXPECT_TRUE(r.avvisi.front().starts_with(
+        "linea.txt:12: errore: oltre il limite di 10 commenti di fila"))
+        << r.avvisi.front();
   }
   // With eleven the record is a comment and the length is never read.
   {
@@ -1043,12 +1056,27 @@ TEST(Errori, ReadingFailuresSayWhatWasWrongAndTheLikelyCause) {
        "linea.txt:4",
        {"voce \"1.5\" non e' un numero intero per il campo pendenza", "punto decimale"},
        {"BOM"}},
-      {"semicolons",
+      {"semicolon between numbers",
        linea_vuota,
-       testo({"[generale]", "velocita;0;50", "velocita;100;60"}),
+       servizio({"velocita, 0;50"}),
        errore_lettura,
-       "servizio.txt:2",
-       {"\"velocita;100;60\"", "';' usato come separatore"},
+       "servizio.txt:3",
+       {"\"0;50\"", "';' usato come separatore"},
+       {}},
+      {"dots between thousands",
+       linea({"pendenza, 11.500, 3"}),
+       servizio_vuoto,
+       errore_lettura,
+       "linea.txt:4",
+       {"separatore delle migliaia (scrivete 11500, senza separatore)"},
+       {"punto decimale"}},
+      {"a numeric field short: the next line's keyword",
+       linea_vuota,
+       servizio({"segnale, 1550, 1, 4, 0, 0, 0, 1, 3, 0, 0", "sabbia, 3"}),
+       errore_lettura,
+       "servizio.txt:3",
+       {"voce \"sabbia\" non e' un numero intero per il campo tempo",
+        "al record della riga 3 manca un campo, e questa voce e' della riga 4"},
        {}},
       {"quoted decimal comma",
        linea({"pendenza, 0, \"1,5\""}),
@@ -1070,6 +1098,13 @@ TEST(Errori, ReadingFailuresSayWhatWasWrongAndTheLikelyCause) {
        errore_manca_generale,
        "linea.txt:0",
        {"UTF-16"},
+       {}},
+      {"empty line source",
+       "",
+       servizio_vuoto,
+       errore_manca_generale,
+       "linea.txt:0",
+       {"il file e' vuoto"},
        {}},
       // Lines ended by CR alone: the file is one line, and the failure says why.
       {"CR alone",
@@ -1160,7 +1195,9 @@ TEST(Avvisi, UnknownKeywordsOfTheDataPartsWithTheirLines) {
                 "servizio.txt:0: nessuna stazione nel file del servizio",
                 "servizio.txt:0: nessun segnale nel file del servizio",
                 "servizio.txt:0: nessuna riga velocita nel file del servizio: la velocita' della "
-                "linea e' 0 ovunque"}));
+                "linea e' 0 ovunque",
+                "servizio.txt:0: nessuna riga aderenza nel file del servizio: l'aderenza e' 0 "
+                "ovunque"}));
 }
 
 // The first record of a data part is warned about like any other, on the
@@ -1187,16 +1224,19 @@ TEST(Avvisi, AnUnknownKeywordRightAfterTheOpeningOfADataPart) {
   }
 }
 
-TEST(Avvisi, AServiceSourceWithoutItsGeneralPartIsToldAbout) {
+// A service source of which nothing is read is lost whole: an author's
+// error, and nothing that only follows from it.
+TEST(Avvisi, AServiceSourceWithoutItsGeneralPartIsAnAuthorsError) {
   const lettura_prova r(linea_vuota, testo({".", "[generali]", "stazione, 0, 4", "[fine]"}));
   EXPECT_EQ(primo_codice(r.m), 0);
-  EXPECT_EQ(r.avvisi.front(),
-            "servizio.txt:0: nessun \"[generale]\": nessun dato del file viene letto");
+  EXPECT_EQ(r.avvisi, std::vector<std::string>{"servizio.txt:0: errore: nessun \"[generale]\": "
+                                               "nessun dato del file viene letto"});
 }
 
 TEST(Avvisi, WithTheTrackTheCurveIsARecord) {
   const lettura_prova r(linea({"curvad5, 1850, 300", "curvas3, 2500, 100"}),
-                        servizio({"velocita, 0, 50", "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
+                        servizio({"velocita, 0, 50", "aderenza, 0, 100",
+                                  "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
                                   "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A"}),
                         1);
   EXPECT_EQ(primo_codice(r.m), 0);

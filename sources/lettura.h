@@ -14,6 +14,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "model/collocazione.h"
 #include "model/modello.h"
@@ -62,6 +64,12 @@ class lettura {
   // record is passed over and the reading goes on.
   enum class esito { continua, fine_dati, termina, rifiutato };
 
+  // What sets a record kind apart, for the reading and the warnings.
+  enum tratto_regola : std::uint8_t {
+    solo_con_tracciato = 1,  // read only when the track is plotted (curves)
+    cifre_nella_parola = 2,  // digits in its keyword are its own (curvad5, 4 codici)
+    una_volta = 4,           // one value: a second record replaces the first
+  };
   // One record kind of a part: the keyword item holds both words (the second
   // may be empty), compared with exact case or without regard to case.
   struct regola {
@@ -71,7 +79,7 @@ class lettura {
     bool maiuscole;
     esito (lettura::*gestisci)(int);
     int argomento = 0;
-    bool solo_con_tracciato = false;
+    std::uint8_t tratti = 0;
   };
   // What a part of a file is, for the keyword loop: its records, and for
   // the warnings the section headers its writer uses and, in a [generale]
@@ -90,9 +98,26 @@ class lettura {
   // Keyword items under the end rule and the comment rule.
   void leggi_parola();
   bool prossima_parola(int limite_commenti, bool fine_dopo_sostituzione);
+  // An item with "-" passed over as a comment: the rest of its line is the
+  // comment's, should a comma have cut it.
+  void nota_commento();
   esito applica(const parte& p);
   bool corrisponde(const regola& r, bool senza_maiuscole) const;
-  void dopo_il_record(const regola& r);
+  static bool contiene_parole(std::string_view testo, const regola& r, bool senza_maiuscole);
+  // The first record of the part whose words `testo` holds, as the reader
+  // would test it; nullptr for none.
+  const regola* record_di(std::string_view testo, const parte& p) const;
+  // A keyword item that is not what its author meant (a comment cut by a
+  // comma, a header or a comment holding a record's words, a keyword joined
+  // to its fields by blanks, tabs or ';'): when it holds a record's words the
+  // record is refused, with an author's error, and its line passed over;
+  // otherwise the cause is kept for the warning of an unknown keyword.
+  bool parola_fraintesa(const parte& p);
+  // Before [generale] everything is passed over: a keyword with its number
+  // there is a record lost, told once [generale] is found.
+  void nota_nel_preambolo(const parte& p);
+  void dopo_il_preambolo();
+  void dopo_il_record(const regola& r, const parte& p);
   void parola_non_riconosciuta(const parte& p);
   // Whether `parola` is one of the headers, blanks and case aside.
   static bool intestazione_nota(std::string_view parola, std::span<const std::string_view> note);
@@ -105,6 +130,10 @@ class lettura {
   // Warnings, at the record's line unless another is given.
   void avvisa(std::string testo);
   void avvisa(std::int32_t riga, std::string testo);
+  // Authors' errors: a file or record that the scenario would lose, or a
+  // record that cannot be read as written. The reading goes on.
+  void errore_autore(std::string testo);
+  void errore_autore(std::int32_t riga, std::string testo);
   // A value outside the range the authors' guide gives: the warning says
   // what the simulator will receive instead.
   void fuori_intervallo(std::string_view campo, std::int64_t valore, std::int64_t minimo,
@@ -132,13 +161,28 @@ class lettura {
   esito interrompi(std::string motivo);
   // A fill that failed on a value (a line speed whose fifth does not fit a
   // byte): in a check the row that gave it is passed over.
+  // The last row of a fill, to tell what a row out of order does.
+  struct riga_letta {
+    bool letta = false;
+    std::int32_t posizione = 0;
+    std::int32_t valore = 0;
+    std::int32_t riga = 0;
+  };
   void riempi(riempimento& r, std::int32_t p, std::int32_t v);
+  // A row of a fill whose value the cells do not receive from its own
+  // position on: told in the fill's words (`nome`, "pendenza"), before the
+  // row is filled.
+  void controlla_riga(const riempimento& r, riga_letta& ultima, std::string_view nome,
+                      std::int32_t p, std::int32_t v);
   void completa(riempimento& r);
   void fino_a_riuscire(riempimento& r, const std::function<void()>& passo);
   std::string estensione_griglia() const;
 
   // The line source.
   esito leggi_linea();
+  void avvisa_progressive_perse(const std::array<voce_servizio, 3>& scritte,
+                                const ordine_progressive& ordine,
+                                const std::array<std::int32_t, 3>& righe);
   static bool fine_generale(std::string_view parola);
   esito lunghezza_percorso(int);
   esito progressiva(int slot);
@@ -153,6 +197,8 @@ class lettura {
 
   // The service source.
   void leggi_servizio();
+  // Events the train never reaches, past the route's end: after both sources.
+  void controlla_oltre_la_fine();
   esito massa_frenata(int);
   esito vetture(int);
   esito velocita(int);
@@ -173,7 +219,7 @@ class lettura {
     esito e = esito::continua;
     try {
       e = leggi();
-    } catch (const fallimento_lettura&) {
+    } catch (...) {
       if (prosegui_) voce = prima;
       throw;
     }
@@ -197,6 +243,16 @@ class lettura {
   std::string_view ultimo_record_;
   std::int32_t riga_ultimo_record_ = 0;
   std::string voce_testo_;
+  // The last comment item passed over, and its line.
+  std::string commento_;
+  std::int32_t riga_commento_ = 0;
+  int limite_commenti_ = 0;
+  // The cause of an unknown keyword, when the keyword item shows one.
+  std::string causa_parola_;
+  // Records met before [generale]: their lines and keywords.
+  std::vector<std::pair<std::int32_t, std::string>> nel_preambolo_;
+  // Where each record of one value was last read.
+  std::vector<std::pair<std::string_view, std::int32_t>> righe_una_volta_;
 
   // Line source state.
   bool lunghezza_letta_ = false;
@@ -204,6 +260,7 @@ class lettura {
   std::int32_t riga_lunghezza_ = 0;
   std::array<std::int32_t, 3> righe_progressive_{};  // by slot 81..83
   riempimento pendenze_;
+  riga_letta ultima_pendenza_;
   std::int32_t slot_cartello_ = slot_primo_cartello;
   // Records of the data part met in the [generale] part: the first's line.
   std::int32_t dati_in_generale_ = 0;
@@ -211,13 +268,20 @@ class lettura {
   // The last curve plotted: its line and its last metre.
   std::int32_t riga_ultima_curva_ = 0;
   std::int64_t fine_ultima_curva_ = 0;
+  std::int32_t riga_ultima_montagna_ = 0;
 
   // Service source state.
   riempimento velocita_;
   riempimento aderenze_;
+  riga_letta ultima_velocita_;
+  riga_letta ultima_aderenza_;
   std::int32_t stazione_ = 1;
   std::int32_t segnali_ = 0;
   std::int32_t righe_velocita_ = 0;
+  std::int32_t righe_aderenza_ = 0;
+  // Lines of the stations stored, by slot; the last station with a time.
+  std::vector<std::int32_t> righe_stazioni_;
+  std::int32_t slot_ultimo_orario_ = 0;
 };
 
 }  // namespace compattatore

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "model/errori.h"
 
@@ -39,12 +40,41 @@ limiti limiti_di(larghezza l) {
   return {-2147483648LL, 2147483647LL, "intero a 32 bit con segno, da -2147483648 a 2147483647"};
 }
 
+// Digit groups set apart by `separatore` as thousands are: one to three
+// digits, not starting with 0, then groups of exactly three ("11.500",
+// "1.000.000"). The digits joined, or nothing.
+std::optional<std::string> migliaia(std::string_view voce, char separatore) {
+  std::size_t i = voce.starts_with('-') || voce.starts_with('+') ? 1 : 0;
+  std::string cifre(voce.substr(0, i));
+  std::size_t gruppo = 0;
+  int gruppi = 0;
+  for (; i <= voce.size(); ++i) {
+    if (i < voce.size() && cifra(voce[i])) {
+      if (gruppo == 0 && gruppi == 0 && voce[i] == '0') return std::nullopt;
+      cifre += voce[i];
+      ++gruppo;
+      continue;
+    }
+    if (gruppi == 0 ? gruppo < 1 || gruppo > 3 : gruppo != 3) return std::nullopt;
+    ++gruppi;
+    gruppo = 0;
+    if (i < voce.size() && voce[i] != separatore) return std::nullopt;
+  }
+  if (gruppi < 2) return std::nullopt;
+  return cifre;
+}
+
 // Numbers written the way a spreadsheet or a locale would write them are the
 // usual reason why an author's file fails; say so.
 std::string cause_della_voce(std::string_view voce) {
   std::string cause;
   if (voce.find(';') != std::string_view::npos)
     cause += "; probabile causa: ';' usato come separatore (le voci si separano con ',')";
+  for (const char separatore : {'.', '\'', '\xA0'}) {
+    if (const auto unite = migliaia(voce, separatore))
+      return cause + "; probabile causa: separatore delle migliaia (scrivete " + *unite +
+             ", senza separatore)";
+  }
   for (std::size_t i = 1; i + 1 < voce.size(); ++i) {
     if (!cifra(voce[i - 1]) || !cifra(voce[i + 1])) continue;
     if (voce[i] == '.') {
@@ -120,9 +150,21 @@ std::string_view senza_spazi(std::string_view voce) {
   return voce.substr(a, voce.find_last_not_of(" \t") - a + 1);
 }
 
+// Text in UTF-16 without its byte-order mark: every other byte of its ASCII
+// is NUL.
+bool utf16_senza_bom(std::string_view t) {
+  if (t.size() < 4) return false;
+  const bool le = t[0] != '\0' && t[1] == '\0' && t[2] != '\0' && t[3] == '\0';
+  const bool be = t[0] == '\0' && t[1] != '\0' && t[2] == '\0' && t[3] != '\0';
+  return le || be;
+}
+
 lettore_voci::lettore_voci(std::string_view testo) : testo_(testo) {
   bom_ = testo_.starts_with("\xEF\xBB\xBF");
-  if (testo_.starts_with("\xFF\xFE") || testo_.starts_with("\xFE\xFF")) {
+  if (testo_.empty()) {
+    causa_file_ = "il file e' vuoto";
+  } else if (testo_.starts_with("\xFF\xFE") || testo_.starts_with("\xFE\xFF") ||
+             utf16_senza_bom(testo_)) {
     causa_file_ = "probabile causa: il file e' in UTF-16 (va salvato in Windows-1252)";
   } else if (testo_.find('\n') == std::string_view::npos) {
     const std::size_t cr = testo_.find('\r');
@@ -156,6 +198,7 @@ std::int32_t lettore_voci::riga_di(std::size_t p) const {
 
 void lettore_voci::segna_inizio_record() {
   voce_altrove_.reset();
+  resto_dopo_virgolette_.reset();
   fine_riga_record_ = testo_.find('\n', pos_ == 0 ? 0 : pos_ - 1);
 }
 
@@ -223,9 +266,49 @@ void lettore_voci::fallisci_voce(std::size_t inizio, std::string_view motivo,
   std::string d = "voce \"" + leggibile(voce) + "\" " + std::string(motivo) + " per il campo " +
                   std::string(campo) + " (" + std::string(limiti_di(l).descrizione) + ")" +
                   cause_della_voce(voce);
+  // An item from a line after the record's: the record is a field short.
+  if (fine_riga_record_ != std::string_view::npos && inizio > fine_riga_record_)
+    d += "; probabile causa: al record della riga " + std::to_string(riga_di(fine_riga_record_)) +
+         " manca un campo, e questa voce e' della riga " + std::to_string(riga_di(inizio));
   // The byte-order mark belongs to the file's first item alone.
   if (bom_ && inizio == 0) d += "; " + std::string(causa_bom);
   throw fallimento_lettura(d);
+}
+
+// Blanks between the groups of a number's thousands: the groups would be
+// read as numbers of their own.
+void lettore_voci::controlla_migliaia(std::size_t inizio, std::size_t fine_numero,
+                                      std::string_view campo) const {
+  std::string scritto(testo_.substr(inizio, fine_numero - inizio));
+  std::size_t q = fine_numero;
+  for (;;) {
+    std::size_t c = q;
+    while (c < testo_.size() && testo_[c] == ' ') ++c;
+    std::size_t f = c;
+    while (f < testo_.size() && cifra(testo_[f])) ++f;
+    if (f - c != 3 ||
+        (f < testo_.size() && !spazio(testo_[f]) && testo_[f] != ',' && !fine_riga(f)))
+      break;
+    scritto += " " + std::string(testo_.substr(c, 3));
+    q = f;
+  }
+  if (q == fine_numero) return;
+  const auto unite = migliaia(scritto, ' ');
+  if (!unite) return;
+  // "11 e 500", "1, 000 e 000": the numbers it would be read as.
+  std::string numeri;
+  for (std::size_t da = 0; da < scritto.size();) {
+    const std::size_t spazio_dopo = scritto.find(' ', da);
+    const std::size_t a = spazio_dopo == std::string::npos ? scritto.size() : spazio_dopo;
+    if (!numeri.empty()) numeri += a == scritto.size() ? " e " : ", ";
+    numeri += scritto.substr(da, a - da);
+    da = a + 1;
+  }
+  throw voce_fraintesa("spazio come separatore delle migliaia in \"" + leggibile(scritto) +
+                       "\" (campo " + std::string(campo) + "): sarebbe letto come " +
+                       std::to_string(std::count(scritto.begin(), scritto.end(), ' ') + 1) +
+                       " numeri, " + numeri + ", e i campi dopo slitterebbero; scrivete " + *unite +
+                       ", senza separatore");
 }
 
 void lettore_voci::leggi_testo(std::string& voce) {
@@ -243,6 +326,8 @@ void lettore_voci::leggi_testo(std::string& voce) {
     if (std::memchr(testo_.data() + da, '\n', a - da) != nullptr)
       virgolette_ = virgolette{riga_di(da), riga_di(a)};
     pos_ = fine_voce(a + 1);
+    const std::string_view resto = senza_spazi(testo_.substr(a + 1, pos_ - a - 1));
+    if (!resto.empty()) resto_dopo_virgolette_ = leggibile(resto);
   } else {
     pos_ = fine_voce(pos_);
     a = pos_;
@@ -253,6 +338,14 @@ void lettore_voci::leggi_testo(std::string& voce) {
                              " byte, oltre il massimo di 65535");
   voce.assign(testo_.data() + da, a - da);
   consuma_delimitatore();
+}
+
+bool lettore_voci::segue_un_numero() const {
+  if (pos_ == 0 || testo_[pos_ - 1] != ',') return false;
+  std::size_t p = pos_;
+  while (p < testo_.size() && spazio(testo_[p])) ++p;
+  if (p < testo_.size() && (testo_[p] == '-' || testo_[p] == '+')) ++p;
+  return p < testo_.size() && cifra(testo_[p]);
 }
 
 std::int64_t lettore_voci::leggi_numero(larghezza l, std::string_view campo) {
@@ -281,6 +374,7 @@ std::int64_t lettore_voci::leggi_numero(larghezza l, std::string_view campo) {
   if (p == prima_cifra ||
       (p < testo_.size() && !spazio(testo_[p]) && testo_[p] != ',' && !fine_riga(p)))
     fallisci_voce(inizio, "non e' un numero intero", campo, l);
+  if (p < testo_.size() && testo_[p] == ' ') controlla_migliaia(inizio, p, campo);
   if (negativo) valore = -valore;
   const limiti lim = limiti_di(l);
   if (enorme || valore < lim.minimo || valore > lim.massimo)

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,15 @@ inline constexpr std::size_t lunghezza_massima_testo = 65535;
 // message is cut or garbles a terminal; cut at `massimo` bytes with "...".
 std::string leggibile(std::string_view testo, std::size_t massimo = 60);
 
+// An item that reads, but not as its author meant it: a number whose
+// thousands are set apart by a blank ("11 500") would be read as two numbers,
+// and every field after it shifted. The reader refuses the record with an
+// author's error and goes on.
+class voce_fraintesa : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class lettore_voci {
  public:
   // `testo` must outlive the reader.
@@ -52,7 +62,8 @@ class lettore_voci {
 
   // The next item as a whole number that must fit `l`: optional blanks, an
   // optional sign and decimal digits; an empty item reads 0. `campo` names
-  // the field in the failure's detail.
+  // the field in the failure's detail. A number followed, after a blank, by
+  // groups of three digits ("11 500") throws voce_fraintesa.
   std::int64_t leggi_numero(larghezza l, std::string_view campo);
   std::int32_t leggi_32(std::string_view campo) {
     return static_cast<std::int32_t>(leggi_numero(larghezza::intero_32, campo));
@@ -93,6 +104,14 @@ class lettore_voci {
   std::optional<virgolette> prendi_virgolette_su_piu_righe() {
     return std::exchange(virgolette_, std::nullopt);
   }
+  // What followed the closing quote of the last quoted text up to its
+  // delimiter, which is not part of the text. Taken once.
+  std::optional<std::string> prendi_resto_dopo_virgolette() {
+    return std::exchange(resto_dopo_virgolette_, std::nullopt);
+  }
+  // Whether the next item, on the line of the item just read, is a number:
+  // the item just read is then a keyword with its fields.
+  bool segue_un_numero() const;
 
  private:
   bool fine_riga(std::size_t p) const;
@@ -100,6 +119,8 @@ class lettore_voci {
   void salta_spazi();
   void consuma_delimitatore();
   std::size_t fine_voce(std::size_t da) const;
+  void controlla_migliaia(std::size_t inizio, std::size_t fine_numero,
+                          std::string_view campo) const;
   [[noreturn]] void fallisci_fine(std::string_view campo) const;
   [[noreturn]] void fallisci_voce(std::size_t inizio, std::string_view motivo,
                                   std::string_view campo, larghezza l) const;
@@ -115,6 +136,7 @@ class lettore_voci {
   std::size_t inizio_ultima_voce_ = 0;
   std::optional<voce_altrove> voce_altrove_;
   std::optional<virgolette> virgolette_;
+  std::optional<std::string> resto_dopo_virgolette_;
   mutable std::size_t contato_fino_a_ = 0;
   mutable std::int32_t righe_contate_ = 0;
 };

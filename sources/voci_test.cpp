@@ -117,6 +117,14 @@ TEST(Voci, WhatIsNotANumberWhereOneIsExpectedFails) {
       {"+", "n", "non e' un numero"},
       {"12-3", "n", "\"12-3\""},
       {"\"1,5\"", "n", "virgola decimale"},
+      // Groups of three after a first of one to three digits: thousands.
+      {"11.500", "n", "separatore delle migliaia (scrivete 11500, senza separatore)",
+       "punto decimale"},
+      {"-1.000.000", "n", "(scrivete -1000000,"},
+      {"11'500", "n", "(scrivete 11500,"},
+      {"1.50", "n", "punto decimale", "migliaia"},
+      {"0.500", "n", "punto decimale", "migliaia"},
+      {"1234.567", "n", "punto decimale", "migliaia"},
       {"pendenza;1900;15\r\n", "n", "';' usato come separatore"},
       {"2147483648", "n", "fuori dall'intervallo per il campo campo (intero a 32 bit"},
       {"-2147483649", "n", "fuori dall'intervallo"},
@@ -144,6 +152,43 @@ TEST(Voci, WhatIsNotANumberWhereOneIsExpectedFails) {
   }
 }
 
+// A blank between a number's thousands would make more numbers of it and
+// shift every field after: refused as misread. Numbers a blank sets apart
+// otherwise (the clock) read as ever.
+TEST(Voci, ABlankBetweenThousandsIsMisread) {
+  const struct {
+    std::string_view testo;
+    std::string_view schema;
+    std::string_view nel_messaggio;  // empty: read as numbers
+    voci lette = {};
+  } casi[] = {
+      {"11 500, 3", "nn",
+       "spazio come separatore delle migliaia in \"11 500\" (campo campo): sarebbe letto come 2 "
+       "numeri, 11 e 500, e i campi dopo slitterebbero; scrivete 11500, senza separatore"},
+      {"1 000 000\r\n", "n",
+       "come 3 numeri, 1, 000 e 000, e i campi dopo slitterebbero; scrivete 1000000"},
+      {"-2 500,", "n", "scrivete -2500,"},
+      {"0    54    0 \r\n", "nnn", "", {"0", "54", "0", "FINE"}},
+      {"0 100", "nn", "", {"0", "100", "FINE"}},
+      {"1234 567", "nn", "", {"1234", "567", "FINE"}},
+      {"12 3456", "nn", "", {"12", "3456", "FINE"}},
+      {"12\t345", "nn", "", {"12", "345", "FINE"}},
+  };
+  for (const auto& c : casi) {
+    if (c.nel_messaggio.empty()) {
+      EXPECT_EQ(leggi(c.testo, c.schema), c.lette) << c.testo;
+      continue;
+    }
+    try {
+      leggi(c.testo, c.schema);
+      ADD_FAILURE() << "read as numbers: " << c.testo;
+    } catch (const voce_fraintesa& f) {
+      EXPECT_NE(std::string(f.what()).find(c.nel_messaggio), std::string::npos)
+          << c.testo << " -> " << f.what();
+    }
+  }
+}
+
 TEST(Voci, ATextLongerThanItsLengthFieldFails) {
   const std::string giusto(lunghezza_massima_testo, 'x');
   EXPECT_EQ(leggi(giusto, "t").size(), 2u);
@@ -161,6 +206,12 @@ TEST(Voci, CausesOfTheWholeFileAndOfItsFirstItem) {
   EXPECT_TRUE(lettore_voci("a,1\r\nb,2\r").causa_del_file().empty());
   EXPECT_TRUE(lettore_voci("\xEF\xBB\xBF.").causa_del_file().empty());
   EXPECT_TRUE(lettore_voci(".").causa_del_file().empty());
+  // Without its mark UTF-16 shows as every other byte NUL, either way round.
+  EXPECT_NE(lettore_voci(std::string_view("[\0g\0e\0", 6)).causa_del_file().find("UTF-16"),
+            std::string::npos);
+  EXPECT_NE(lettore_voci(std::string_view("\0[\0g\0e", 6)).causa_del_file().find("UTF-16"),
+            std::string::npos);
+  EXPECT_EQ(lettore_voci("").causa_del_file(), "il file e' vuoto");
   const auto dettaglio = [](std::string_view testo, std::string_view schema) {
     try {
       leggi(testo, schema);

@@ -247,8 +247,28 @@ TEST(Controlla, TheFirstErrorIsAlwaysTheOneCompattaReports) {
     const risultato_compattazione r = compatta(a, fa, 1);
     controlla(b, fb, 1);
     ++provati;
+    // The first error, numbered or the author's, is the same in both.
+    const auto primo_dell_autore = [](const modello& m) -> const avviso* {
+      for (const avviso& v : m.avvisi)
+        if (v.errore) return &v;
+      return nullptr;
+    };
+    const avviso* x_autore = primo_dell_autore(a);
+    const avviso* y_autore = primo_dell_autore(b);
+    const bool prima_l_autore_x =
+        x_autore != nullptr && (a.errori.empty() || x_autore->ordine < a.errori.front().ordine);
+    const bool prima_l_autore_y =
+        y_autore != nullptr && (b.errori.empty() || y_autore->ordine < b.errori.front().ordine);
+    EXPECT_EQ(prima_l_autore_x, prima_l_autore_y);
+    if (prima_l_autore_x && prima_l_autore_y) {
+      EXPECT_EQ(x_autore->riga, y_autore->riga);
+      EXPECT_EQ(x_autore->testo, y_autore->testo);
+      if (r.errore != 0) ++con_errore;
+      continue;
+    }
     if (r.errore == 0) {
       EXPECT_EQ(b.numero_errori, 0u);
+      EXPECT_EQ(b.numero_errori_autore, a.numero_errori_autore);
       EXPECT_TRUE(b.interruzione.empty()) << b.interruzione;
       continue;
     }

@@ -74,26 +74,30 @@ TEST_F(Documenti, WritesTheTwoPapersAndNothingCompacted) {
 TEST_F(Documenti, AnErrorWritesNoPaper) {
   const struct {
     const char* caso;
+    std::string linea;
     std::string servizio;
     std::string dati;
     std::string errori;  // empty: those of compatta
   } casi[] = {
-      {"segnale su una cella occupata",
+      {"segnale su una cella occupata", linea_valida,
        con(servizio_valido, "[fine]",
            "segnale,    2710,   1, 4, 0,  0, 0,    1,  3,0,0, 0\r\n[fine]"),
        "", ""},
-      {"parola sbagliata nel file dell'autore", servizio_valido, "[generale]\r\ncategoira, V80\r\n",
-       "L_T_documenti.txt:2: parola chiave sconosciuta \"categoira\" (si scrivono categoria, "
-       "rango, classificazione, massa bloccata, velocita di marcia, recupero)\n"
-       "compattatore: L_T_documenti.txt: nessun documento scritto\n"},
-      {"recupero di una stazione che il treno non ha", servizio_valido,
+      {"record perso nelle sorgenti", con(linea_valida, "sfondo uno", "Sfondo uno"),
+       servizio_valido, "", ""},
+      {"parola sbagliata nel file dell'autore", linea_valida, servizio_valido,
+       "[generale]\r\ncategoira, V80\r\n",
+       "L_T_documenti.txt:2: errore: parola chiave sconosciuta \"categoira\" (si scrivono "
+       "categoria, rango, classificazione, massa bloccata, velocita di marcia, recupero)\n"
+       "compattatore: 1 errore in L_T_documenti.txt: nessun documento scritto\n"},
+      {"recupero di una stazione che il treno non ha", linea_valida, servizio_valido,
        "[generale]\r\n\r\nrecupero, TERZA, 1\r\n",
-       "L_T_documenti.txt:3: recupero: nessuna stazione del treno si chiama \"TERZA\"\n"
-       "compattatore: L_T_documenti.txt: nessun documento scritto\n"},
+       "L_T_documenti.txt:3: errore: recupero: nessuna stazione del treno si chiama \"TERZA\"\n"
+       "compattatore: 1 errore in L_T_documenti.txt: nessun documento scritto\n"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.caso);
-    scrivi(linea_valida, c.servizio);
+    scrivi(c.linea, c.servizio);
     fs::remove(dir() / "L_T_documenti.txt");
     if (!c.dati.empty()) prove::scrivi_tutto(dir() / "L_T_documenti.txt", c.dati);
     for (const char* f : carte) prove::scrivi_tutto(dir() / f, "precedente");

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "app/piattaforma.h"
+#include "piattaforma/piattaforma.h"
 #include "tests/processo.h"
 
 namespace compattatore {
@@ -419,10 +419,18 @@ TEST_F(WindowsSottoWine, CommandLineGivesTheNativeOutputAndFiles) {
   const fs::path dir_win = win.lavoro.percorso();
   // How a step breaks the line source first: a source that never opens its
   // general part, a directory in the source's place, or a misspelt record
-  // (a warning, which --rigoroso makes a failure).
-  enum class guasto { nessuno, generale, cartella, avviso, errori };
+  // (a warning, which --rigoroso makes a failure); or the service source,
+  // saved in UTF-16 (an error without a number).
+  enum class guasto { nessuno, generale, cartella, avviso, errori, servizio_utf16 };
   const auto guasta = [](const fs::path& dir, guasto g) {
     const fs::path sorgente = dir / "Quarve_Lentra_linea.txt";
+    if (g == guasto::servizio_utf16) {
+      const fs::path servizio = dir / "Quarve_Lentra_58213-.txt";
+      std::string utf16 = "\xFF\xFE";
+      for (char c : prove::leggi_tutto(servizio)) utf16 += std::string{c, '\0'};
+      prove::scrivi_tutto(servizio, utf16);
+      return;
+    }
     if (g == guasto::errori) {
       // A mistake in each source: a bad number, and a signal on a taken cell.
       const std::string testo = prove::leggi_tutto(sorgente);
@@ -467,6 +475,9 @@ TEST_F(WindowsSottoWine, CommandLineGivesTheNativeOutputAndFiles) {
       {{"disegna", "{DIR}", "Quarve_Lentra", "58213", "-o", "{DIR}/Quarve_Lentra_58213-.txt"},
        guasto::nessuno},
       {{"compatta", "{DIR}", "Quarve_Lentra", "58213", "--rigoroso"}, guasto::avviso},
+      // A service source of which nothing is read: nothing written.
+      {{"compatta", "{DIR}", "Quarve_Lentra", "58213"}, guasto::servizio_utf16},
+      {{"esporta", "{DIR}"}, guasto::nessuno},
       {{"controlla", "{DIR}", "Quarve_Lentra", "58213"}, guasto::errori},
       {{"spiega", "{DIR}", "Quarve_Lentra", "58213", "17460"}, guasto::nessuno},
       // The page of the sources with their errors, which it lists.
@@ -495,6 +506,13 @@ TEST_F(WindowsSottoWine, CommandLineGivesTheNativeOutputAndFiles) {
     ASSERT_NE(windows.finestre.stato, -1) << descrivi(windows);
     if (passo.prima != guasto::nessuno) {
       EXPECT_NE(nativo.stato, 0) << "the broken source must be refused";
+    }
+    if (passo.prima == guasto::servizio_utf16) {
+      EXPECT_NE(nativo.errori.find("Quarve_Lentra_58213-.txt: errore: nessun \"[generale]\": "
+                                   "nessun dato del file viene letto; probabile causa: il file "
+                                   "e' in UTF-16"),
+                std::string::npos)
+          << nativo.errori;
     }
     if (passo.argomenti[0] == "compatta" && nativo.stato == 0) {
       EXPECT_TRUE(nativo.uscita.starts_with("Quarve_Lentra 58213: 106000 m, 24 stazioni"))

@@ -23,7 +23,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/piattaforma.h"
+#include "piattaforma/piattaforma.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "app/piattaforma.h"
+#include "piattaforma/piattaforma.h"
 #include "tests/processo.h"
 
 namespace compattatore {

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/piattaforma.h"
+#include "piattaforma/piattaforma.h"
 #include "tests/processo.h"
 #include "tests/scenario_piccolo.h"
 #include "tests/testi_prova.h"

@@ -63,13 +63,14 @@ std::map<std::string, std::string> contenuto_cartella(const fs::path& cartella) 
 
 void scenario_in_cartella::scrivi(const std::string& sorgente_linea,
                                   const std::string& sorgente_servizio) const {
-  scrivi_tutto(dir() / (linea_ + "_linea.txt"), sorgente_linea);
-  scrivi_tutto(dir() / (linea_ + "_" + treno_ + "-.txt"), sorgente_servizio);
+  scrivi_tutto(dir() / (scenario_.linea + "_linea.txt"), sorgente_linea);
+  scrivi_tutto(dir() / (scenario_.linea + "_" + scenario_.treno + "-.txt"), sorgente_servizio);
 }
 
 esito_processo scenario_in_cartella::comando(const std::string& nome,
                                              const std::vector<std::string>& opzioni) const {
-  std::vector<std::string> a = {COMPATTATORE_EXE, nome, dir().string(), linea_, treno_};
+  std::vector<std::string> a = {COMPATTATORE_EXE, nome, scenario_.directory, scenario_.linea,
+                                scenario_.treno};
   a.insert(a.end(), opzioni.begin(), opzioni.end());
   return esegui(a, dir());
 }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/comandi.h"
+
 namespace compattatore::prove {
 
 struct esito_processo {
@@ -78,7 +80,8 @@ std::map<std::string, std::string> contenuto_cartella(const std::filesystem::pat
 class scenario_in_cartella {
  public:
   scenario_in_cartella(const std::string& nome_cartella, std::string linea, std::string treno)
-      : dir_(nome_cartella), linea_(std::move(linea)), treno_(std::move(treno)) {}
+      : dir_(nome_cartella),
+        scenario_{dir_.percorso().string(), std::move(linea), std::move(treno)} {}
   const std::filesystem::path& dir() const { return dir_.percorso(); }
   void scrivi(const std::string& sorgente_linea, const std::string& sorgente_servizio) const;
   // `compattatore COMANDO DIR LINEA TRENO OPZIONI...`, run in the directory.
@@ -87,8 +90,7 @@ class scenario_in_cartella {
 
  private:
   cartella_temporanea dir_;
-  std::string linea_;
-  std::string treno_;
+  scenario_autore scenario_;  // DIR LINEA TRENO, as the commands take them
 };
 
 }  // namespace compattatore::prove

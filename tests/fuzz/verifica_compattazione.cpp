@@ -128,6 +128,10 @@ void verifica_compattazione(const std::uint8_t* dati, std::size_t n) {
   if (r.errore == 0 && (c.numero_errori != 0 || !c.interruzione.empty()))
     violazione("errore trovato dalla verifica ma non dalla compattazione",
                c.errori.empty() ? 0 : c.errori.front().codice);
+  // Both read the whole sources alike: the same authors' errors.
+  if (r.errore == 0 && c.numero_errori_autore != m.numero_errori_autore)
+    violazione("errori dell'autore diversi dalla verifica",
+               static_cast<long>(c.numero_errori_autore));
   if (r.errore != 0) {
     const errore_registrato* a = m.primo_errore();
     if (c.errori.empty()) violazione("errore non trovato dalla verifica", r.errore);

@@ -1,5 +1,7 @@
-// The few things that touch the operating system. One implementation per
-// system (piattaforma_posix.cpp, piattaforma_win32.cpp); CMake picks one.
+// The few things that touch the operating system. What is the same on every
+// system is written once (piattaforma.cpp) over a few operations that each
+// system gives in its own file (piattaforma_posix.cpp, piattaforma_win32.cpp);
+// CMake picks one.
 #pragma once
 
 #include <cstddef>
@@ -54,9 +56,15 @@ inline constexpr std::string_view prefisso_temporanei = ".compattatore-";
 // closing the console on Windows) removes the temporaries, and the signal then
 // ends the process as it would have. SIGXFSZ is ignored, so that a file-size
 // limit is an ordinary write failure.
+class sistema_file;
+
 class insieme_file {
  public:
+  // On the system's own files.
   explicit insieme_file(std::string directory);
+  // On the files of `sistema`, which must outlive the set: a test's, that
+  // fails where the test chooses (sistema_file.h).
+  insieme_file(std::string directory, sistema_file& sistema);
   ~insieme_file();
   insieme_file(const insieme_file&) = delete;
   insieme_file& operator=(const insieme_file&) = delete;
@@ -146,6 +154,12 @@ void mostra_messaggio(const std::string& testo);
 // Command-line modes write to the console. On Windows this attaches the
 // parent's console; elsewhere it does nothing.
 void usa_console();
+
+// How the system's own text (file names, paths) is written: UTF-8 on POSIX;
+// on Windows bytes of the ANSI code page, which the program reads as
+// Windows-1252 like all its texts.
+enum class codifica_testo { utf8, windows_1252 };
+codifica_testo codifica_sistema();
 
 // Lines on standard error / standard output, as bytes. Standard output is a
 // command's result, UTF-8 text (the scenario's texts decoded); standard error

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -15,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/piattaforma.h"
-#include "app/piattaforma_comune.h"
+#include "piattaforma/piattaforma.h"
+#include "piattaforma/primitive.h"
+#include "piattaforma/sistema_file.h"
 
 namespace compattatore::piattaforma {
 
@@ -39,27 +39,25 @@ int scrivi_tutto(int fd, std::string_view dati) {
   return 0;
 }
 
-std::string directory_di(const std::string& file) {
-  const std::size_t barra = file.find_last_of('/');
-  if (barra == std::string::npos) return ".";
-  if (barra == 0) return "/";
-  return file.substr(0, barra);
-}
-
 class descrittore {
  public:
   explicit descrittore(int fd = -1) : fd_(fd) {}
   ~descrittore() {
     if (fd_ >= 0) ::close(fd_);
   }
+  descrittore(descrittore&& altro) noexcept : fd_(altro.fd_) { altro.fd_ = -1; }
   descrittore(const descrittore&) = delete;
   descrittore& operator=(descrittore&& altro) noexcept {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = altro.fd_;
-    altro.fd_ = -1;
+    if (this != &altro) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = altro.fd_;
+      altro.fd_ = -1;
+    }
     return *this;
   }
   int get() const { return fd_; }
+  // No longer closed here: someone else took it.
+  void cedi() { fd_ = -1; }
   // Closes now, reporting the errno of a failed close (0 when it succeeded).
   int chiudi() {
     const int fd = fd_;
@@ -84,21 +82,10 @@ struct temporaneo_vivo {
 };
 temporaneo_vivo temporanei_vivi[16];
 
-class segnali_bloccati {
- public:
-  segnali_bloccati() {
-    sigset_t s;
-    sigemptyset(&s);
-    for (int n : segnali_interruzione) sigaddset(&s, n);
-    ::sigprocmask(SIG_BLOCK, &s, &prima_);
-  }
-  ~segnali_bloccati() { ::sigprocmask(SIG_SETMASK, &prima_, nullptr); }
-  segnali_bloccati(const segnali_bloccati&) = delete;
-  segnali_bloccati& operator=(const segnali_bloccati&) = delete;
-
- private:
-  sigset_t prima_;
-};
+// How many holds of the interruptions are open, and the mask before the
+// first: the mask is the thread's own.
+thread_local int prese = 0;
+thread_local sigset_t maschera_prima;
 
 extern "C" void interrompi(int segnale) {
   for (const temporaneo_vivo& t : temporanei_vivi)
@@ -108,7 +95,9 @@ extern "C" void interrompi(int segnale) {
   ::raise(segnale);
 }
 
-void installa_gestori() {
+}  // namespace
+
+void installa_gestore_interruzioni() {
   static bool installati = false;
   if (installati) return;
   installati = true;
@@ -127,11 +116,43 @@ void installa_gestori() {
   }
 }
 
-// Called with the signals blocked.
-temporaneo_vivo& slot_libero() {
+void trattieni_interruzioni() {
+  if (prese++ > 0) return;
+  sigset_t s;
+  sigemptyset(&s);
+  for (int n : segnali_interruzione) sigaddset(&s, n);
+  ::sigprocmask(SIG_BLOCK, &s, &maschera_prima);
+}
+
+void rilascia_interruzioni() {
+  if (--prese == 0) ::sigprocmask(SIG_SETMASK, &maschera_prima, nullptr);
+}
+
+namespace {
+
+// A temporary `nome` made by `crea` (false with errno on failure) in the
+// directory `cartella`, and recorded for the signal handler.
+template <class funzione>
+esito nuovo_temporaneo(int cartella, const std::string& nome, funzione crea) {
+  const interruzioni_trattenute trattenute;
+  temporaneo_vivo* slot = nullptr;
   for (temporaneo_vivo& t : temporanei_vivi)
-    if (t.cartella < 0) return t;
-  throw std::logic_error("troppi file temporanei aperti insieme");
+    if (slot == nullptr && t.cartella < 0) slot = &t;
+  if (slot == nullptr) throw std::logic_error("troppi file temporanei aperti insieme");
+  if (!crea()) {
+    const int e = errno;
+    return guasto{motivo_sistema(e), e == EEXIST};
+  }
+  std::snprintf(slot->nome, sizeof slot->nome, "%s", nome.c_str());
+  slot->cartella = cartella;
+  return std::nullopt;
+}
+
+// The temporary is gone: the handler forgets it.
+void dimentica_temporaneo(int cartella, const std::string& nome) {
+  const interruzioni_trattenute trattenute;
+  for (temporaneo_vivo& t : temporanei_vivi)
+    if (t.cartella == cartella && nome == t.nome) t.cartella = -1;
 }
 
 const char* tipo_non_file(mode_t modo) {
@@ -152,164 +173,115 @@ std::string directory_programma() {
   return directory_di(std::string(buffer, static_cast<std::size_t>(n)));
 }
 
+const std::string_view separatori = "/";
+
 std::string percorso(const std::string& directory, const std::string& nome) {
   return directory + "/" + nome;
 }
 
+namespace {
+
+esito guasto_da(int numero) {
+  if (numero == 0) return std::nullopt;
+  return guasto{motivo_sistema(numero)};
+}
+
+class file_posix : public file_in_scrittura {
+ public:
+  explicit file_posix(descrittore fd) : fd_(std::move(fd)) {}
+  esito scrivi(std::string_view dati) override { return guasto_da(scrivi_tutto(fd_.get(), dati)); }
+  esito svuota() override { return guasto_da(::fsync(fd_.get()) == 0 ? 0 : errno); }
+  esito chiudi() override { return guasto_da(fd_.chiudi()); }
+
+ private:
+  descrittore fd_;
+};
+
 // Every name is taken relative to the directory's descriptor: a long
 // directory path never adds to a name's length, and all files of a set
 // surely lie in one file system.
-struct insieme_file::stato {
-  struct pronto {
-    std::string nome;
-    temporaneo_vivo* temporaneo;  // nullptr once renamed or removed
-  };
+class cartella_posix : public cartella_file {
+ public:
+  explicit cartella_posix(descrittore fd) : fd_(std::move(fd)) {}
 
-  std::string directory;
-  int cartella = -1;
-  std::vector<pronto> pronti;
-  // The files being replaced, linked under temporary names until the set is
-  // in place: a rename that dropped a file's last link would free its data
-  // (several ms for a long track) between two renames.
-  std::vector<temporaneo_vivo*> precedenti;
+  esito ostacolo(const std::string& nome) override {
+    struct stat b;
+    if (::fstatat(fd_.get(), nome.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(b.st_mode))
+      return guasto{testo_cartella_al_posto};
+    return std::nullopt;
+  }
 
-  std::string file(const std::string& nome) const { return percorso(directory, nome); }
+  esito crea(const std::string& temporaneo, std::unique_ptr<file_in_scrittura>& file) override {
+    return nuovo_temporaneo(fd_.get(), temporaneo, [&] {
+      descrittore fd(
+          ::openat(fd_.get(), temporaneo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+      if (fd.get() < 0) return false;
+      file = std::make_unique<file_posix>(std::move(fd));
+      return true;
+    });
+  }
 
-  void apri(const std::string& nome_file) {
-    if (cartella >= 0) return;
-    cartella = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  esito collega(const std::string& nome, const std::string& collegamento) override {
+    return nuovo_temporaneo(fd_.get(), collegamento, [&] {
+      return ::linkat(fd_.get(), nome.c_str(), fd_.get(), collegamento.c_str(), 0) == 0;
+    });
+  }
+
+  esito rinomina(const std::string& temporaneo, const std::string& nome) override {
+    if (::renameat(fd_.get(), temporaneo.c_str(), fd_.get(), nome.c_str()) != 0)
+      return guasto_da(errno);
+    dimentica_temporaneo(fd_.get(), temporaneo);
+    return std::nullopt;
+  }
+
+  void elimina(const std::string& temporaneo) override {
+    const interruzioni_trattenute trattenute;
+    ::unlinkat(fd_.get(), temporaneo.c_str(), 0);
+    dimentica_temporaneo(fd_.get(), temporaneo);
+  }
+
+ private:
+  descrittore fd_;
+};
+
+class sistema_posix : public sistema_file {
+ public:
+  esito apri(const std::string& directory, std::unique_ptr<cartella_file>& cartella) override {
+    descrittore fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     // A directory that can be written but not listed still takes files.
-    if (cartella < 0 && errno == EACCES)
-      cartella = ::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    if (cartella < 0) throw errore_file(nome_file, motivo_sistema(errno));
-  }
-
-  // Creates a file under a fresh temporary name by `crea` (false with errno
-  // on failure, EEXIST asking for another name) and records it for the signal
-  // handler. Called with the signals blocked.
-  template <class funzione>
-  temporaneo_vivo* nuovo_temporaneo(funzione crea) {
-    temporaneo_vivo& slot = slot_libero();
-    for (int tentativo = 0; tentativo <= 100; ++tentativo) {
-      const std::string nome = nome_temporaneo();
-      if (crea(nome)) {
-        std::snprintf(slot.nome, sizeof slot.nome, "%s", nome.c_str());
-        slot.cartella = cartella;
-        return &slot;
-      }
-      if (errno != EEXIST) break;
-    }
-    return nullptr;
-  }
-
-  void rimuovi(temporaneo_vivo*& t) {
-    if (t == nullptr) return;
-    segnali_bloccati bloccati;
-    ::unlinkat(cartella, t->nome, 0);
-    t->cartella = -1;
-    t = nullptr;
-  }
-
-  void scarta() {
-    for (pronto& p : pronti) rimuovi(p.temporaneo);
-    pronti.clear();
-    for (temporaneo_vivo*& t : precedenti) rimuovi(t);
-    precedenti.clear();
-  }
-
-  ~stato() {
-    scarta();
-    if (cartella >= 0) ::close(cartella);
+    if (fd.get() < 0 && errno == EACCES)
+      fd = descrittore(::open(directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0) return guasto_da(errno);
+    cartella = std::make_unique<cartella_posix>(std::move(fd));
+    return std::nullopt;
   }
 };
 
-insieme_file::insieme_file(std::string directory) : stato_(std::make_unique<stato>()) {
-  stato_->directory = std::move(directory);
-  installa_gestori();
-}
-
-insieme_file::~insieme_file() = default;
-
-void insieme_file::prepara(const std::string& nome, const produttore& produci) {
-  stato& s = *stato_;
-  const std::string file = s.file(nome);
-  s.apri(file);
-  // A directory in the target's place would refuse only the rename: found
-  // now, it leaves every previous file as it was.
-  struct stat b;
-  if (::fstatat(s.cartella, nome.c_str(), &b, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(b.st_mode)) {
-    s.scarta();
-    throw errore_file(file, testo_cartella_al_posto);
-  }
-  descrittore fd;
-  {
-    segnali_bloccati bloccati;
-    temporaneo_vivo* t = s.nuovo_temporaneo([&](const std::string& temporaneo) {
-      fd = descrittore(
-          ::openat(s.cartella, temporaneo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-      return fd.get() >= 0;
-    });
-    if (t == nullptr) {
-      const int e = errno;
-      s.scarta();
-      throw errore_file(file, motivo_sistema(e));
+class file_da_leggere_posix : public file_in_lettura {
+ public:
+  file_da_leggere_posix(descrittore fd, std::uint64_t dimensione)
+      : fd_(std::move(fd)), dimensione_(dimensione) {}
+  std::uint64_t dimensione() const override { return dimensione_; }
+  esito leggi(char* buffer, std::size_t n, std::size_t& letti) override {
+    for (;;) {
+      const ssize_t r = ::read(fd_.get(), buffer, n);
+      if (r < 0 && errno == EINTR) continue;
+      if (r < 0) return guasto_da(errno);
+      letti = static_cast<std::size_t>(r);
+      return std::nullopt;
     }
-    s.pronti.push_back({nome, t});
   }
-  // The first failed write is kept; the pieces after it are dropped.
-  int errore = 0;
-  try {
-    produci([&](std::string_view pezzo) {
-      if (errore == 0) errore = scrivi_tutto(fd.get(), pezzo);
-    });
-  } catch (...) {
-    fd.chiudi();
-    s.scarta();
-    throw;
-  }
-  if (errore == 0 && ::fsync(fd.get()) != 0) errore = errno;
-  const int chiusura = fd.chiudi();
-  if (errore == 0) errore = chiusura;
-  if (errore != 0) {
-    s.scarta();
-    throw errore_file(file, motivo_sistema(errore));
-  }
-}
 
-void insieme_file::conferma() {
-  stato& s = *stato_;
-  // A signal that comes now waits until the last file is in place.
-  segnali_bloccati bloccati;
-  // Where links cannot be made (no previous file, a file system without
-  // them), the rename alone does.
-  for (const stato::pronto& p : s.pronti) {
-    temporaneo_vivo* t = s.nuovo_temporaneo([&](const std::string& collegamento) {
-      return ::linkat(s.cartella, p.nome.c_str(), s.cartella, collegamento.c_str(), 0) == 0;
-    });
-    if (t != nullptr) s.precedenti.push_back(t);
-  }
-  std::vector<std::string> sostituiti;
-  for (stato::pronto& p : s.pronti) {
-    if (::renameat(s.cartella, p.temporaneo->nome, s.cartella, p.nome.c_str()) != 0) {
-      const std::string motivo = motivo_sistema(errno);
-      const std::string file = s.file(p.nome);
-      s.scarta();
-      throw errore_file(file, motivo_con_sostituiti(motivo, sostituiti));
-    }
-    p.temporaneo->cartella = -1;
-    p.temporaneo = nullptr;
-    sostituiti.push_back(p.nome);
-  }
-  s.pronti.clear();
-  // The replaced files' data goes with the links, when the object does.
-}
+ private:
+  descrittore fd_;
+  std::uint64_t dimensione_;
+};
 
-void sostituisci_file(const std::string& file, std::string_view contenuto) {
-  const std::size_t barra = file.find_last_of('/');
-  insieme_file insieme(directory_di(file));
-  insieme.prepara(barra == std::string::npos ? file : file.substr(barra + 1),
-                  [contenuto](const auto& scrivi) { scrivi(contenuto); });
-  insieme.conferma();
+}  // namespace
+
+sistema_file& sistema_reale() {
+  static sistema_posix sistema;
+  return sistema;
 }
 
 struct lucchetto_cartella::stato {
@@ -330,12 +302,10 @@ lucchetto_cartella::lucchetto_cartella(const std::string& directory,
     while (::flock(fd, LOCK_EX) != 0)
       if (errno != EINTR) return;
   }
-  const int elenco = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  DIR* d = elenco < 0 ? nullptr : ::fdopendir(elenco);
-  if (d == nullptr) {
-    if (elenco >= 0) ::close(elenco);
-    return;
-  }
+  descrittore elenco(::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  DIR* d = elenco.get() < 0 ? nullptr : ::fdopendir(elenco.get());
+  if (d == nullptr) return;
+  elenco.cedi();  // closedir closes it
   std::vector<std::string> abbandonati;
   while (const dirent* e = ::readdir(d))
     if (std::string_view(e->d_name).starts_with(prefisso_temporanei))
@@ -346,7 +316,7 @@ lucchetto_cartella::lucchetto_cartella(const std::string& directory,
 
 lucchetto_cartella::~lucchetto_cartella() = default;
 
-std::vector<std::string> file_della_cartella(const std::string& directory) {
+std::vector<std::string> nomi_file_cartella(const std::string& directory) {
   DIR* d = ::opendir(directory.c_str());
   if (d == nullptr) throw errore_file(directory, motivo_sistema(errno));
   std::vector<std::string> nomi;
@@ -360,7 +330,6 @@ std::vector<std::string> file_della_cartella(const std::string& directory) {
   const int errore = errno;
   ::closedir(d);
   if (errore != 0) throw errore_file(directory, motivo_sistema(errore));
-  std::sort(nomi.begin(), nomi.end());
   return nomi;
 }
 
@@ -387,7 +356,7 @@ bool esiste_directory(const std::string& directory) {
   return ::stat(directory.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
 }
 
-std::string leggi_file(const std::string& file, std::size_t limite) {
+std::unique_ptr<file_in_lettura> apri_da_leggere(const std::string& file, std::size_t limite) {
   // Looked at before it is opened: opening a FIFO would wait for a writer,
   // and opening a device may act on it.
   struct stat s;
@@ -401,20 +370,8 @@ std::string leggi_file(const std::string& file, std::size_t limite) {
   if (fd.get() < 0) throw errore_file(file, motivo_sistema(errno));
   if (::fstat(fd.get(), &s) != 0) throw errore_file(file, motivo_sistema(errno));
   if (!S_ISREG(s.st_mode)) throw errore_file(file, tipo_non_file(s.st_mode));
-  std::string contenuto;
-  contenuto.reserve(std::min(static_cast<std::size_t>(s.st_size), limite));
-  // A file that grows while it is read still stops at the limit.
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw errore_file(file, motivo_sistema(errno));
-    if (n == 0) break;
-    if (static_cast<std::size_t>(n) > limite - contenuto.size())
-      throw errore_file(file, testo_oltre_limite(limite));
-    contenuto.append(buffer, static_cast<std::size_t>(n));
-  }
-  return contenuto;
+  return std::make_unique<file_da_leggere_posix>(std::move(fd),
+                                                 static_cast<std::uint64_t>(s.st_size));
 }
 
 void elimina_file(const std::string& file) {
@@ -433,6 +390,10 @@ void mostra_messaggio(const std::string& testo) {
 }
 
 void usa_console() {}
+
+codifica_testo codifica_sistema() {
+  return codifica_testo::utf8;
+}
 
 void scrivi_errore(std::string_view testo) {
   std::fwrite(testo.data(), 1, testo.size(), stderr);

@@ -1,8 +1,8 @@
-#include "app/fonte_disco.h"
+#include "sources/fonte_disco.h"
 
-#include "app/piattaforma.h"
 #include "model/errori.h"
 #include "model/nomi_file.h"
+#include "piattaforma/piattaforma.h"
 
 namespace compattatore {
 

@@ -1,4 +1,4 @@
-#include "app/fonte_disco.h"
+#include "sources/fonte_disco.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/piattaforma.h"
+#include "piattaforma/piattaforma.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,6 +15,8 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+
+#include "piattaforma/sistema_file.h"
 
 namespace compattatore {
 namespace {
@@ -151,6 +153,137 @@ TEST_F(CartellaTemporanea, ReplacementFailingHalfwayNamesTheFilesAlreadyReplaced
         << e.motivo();
   }
   EXPECT_EQ(elenco(), (std::vector<std::string>{"a.dat", "b.sim", "c.dat"}));
+}
+
+// The system's own files, but from the n-th call of one operation on
+// (counted over the whole set) that operation fails.
+enum class operazione { creazione, scrittura, svuotamento, chiusura, collegamento, rinomina };
+
+class sistema_guasto : public piattaforma::sistema_file {
+ public:
+  sistema_guasto(operazione quale, int volta) : quale_(quale), volta_(volta) {}
+
+  piattaforma::esito apri(const std::string& directory,
+                          std::unique_ptr<piattaforma::cartella_file>& cartella) override {
+    std::unique_ptr<piattaforma::cartella_file> vera;
+    if (piattaforma::esito e = piattaforma::sistema_reale().apri(directory, vera)) return e;
+    cartella = std::make_unique<cartella_guasta>(std::move(vera), *this);
+    return std::nullopt;
+  }
+
+  // Counts a call of `o`: a failure when its turn has come.
+  piattaforma::esito guasto(operazione o) {
+    if (o != quale_ || ++chiamate_ < volta_) return std::nullopt;
+    return piattaforma::guasto{"guasto di prova", o == operazione::creazione};
+  }
+
+ private:
+  class file_guasto : public piattaforma::file_in_scrittura {
+   public:
+    file_guasto(std::unique_ptr<piattaforma::file_in_scrittura> vero, sistema_guasto& s)
+        : vero_(std::move(vero)), s_(s) {}
+    piattaforma::esito scrivi(std::string_view dati) override {
+      if (piattaforma::esito e = s_.guasto(operazione::scrittura)) return e;
+      return vero_->scrivi(dati);
+    }
+    piattaforma::esito svuota() override {
+      if (piattaforma::esito e = s_.guasto(operazione::svuotamento)) return e;
+      return vero_->svuota();
+    }
+    piattaforma::esito chiudi() override {
+      const piattaforma::esito chiuso = vero_->chiudi();
+      if (piattaforma::esito e = s_.guasto(operazione::chiusura)) return e;
+      return chiuso;
+    }
+
+   private:
+    std::unique_ptr<piattaforma::file_in_scrittura> vero_;
+    sistema_guasto& s_;
+  };
+
+  class cartella_guasta : public piattaforma::cartella_file {
+   public:
+    cartella_guasta(std::unique_ptr<piattaforma::cartella_file> vera, sistema_guasto& s)
+        : vera_(std::move(vera)), s_(s) {}
+    piattaforma::esito ostacolo(const std::string& nome) override { return vera_->ostacolo(nome); }
+    piattaforma::esito crea(const std::string& temporaneo,
+                            std::unique_ptr<piattaforma::file_in_scrittura>& file) override {
+      if (piattaforma::esito e = s_.guasto(operazione::creazione)) return e;
+      std::unique_ptr<piattaforma::file_in_scrittura> vero;
+      if (piattaforma::esito e = vera_->crea(temporaneo, vero)) return e;
+      file = std::make_unique<file_guasto>(std::move(vero), s_);
+      return std::nullopt;
+    }
+    piattaforma::esito collega(const std::string& nome, const std::string& collegamento) override {
+      if (piattaforma::esito e = s_.guasto(operazione::collegamento)) return e;
+      return vera_->collega(nome, collegamento);
+    }
+    piattaforma::esito rinomina(const std::string& temporaneo, const std::string& nome) override {
+      if (piattaforma::esito e = s_.guasto(operazione::rinomina)) return e;
+      return vera_->rinomina(temporaneo, nome);
+    }
+    void elimina(const std::string& temporaneo) override { vera_->elimina(temporaneo); }
+
+   private:
+    std::unique_ptr<piattaforma::cartella_file> vera_;
+    sistema_guasto& s_;
+  };
+
+  operazione quale_;
+  int volta_;
+  int chiamate_ = 0;
+};
+
+// Whatever operation of the system fails, and whenever, the files not yet
+// replaced keep their old content, the message names the failing file and
+// those already replaced, and no temporary is left.
+TEST_F(CartellaTemporanea, SetOnAFailingSystemLeavesOldFilesAndNoTemporary) {
+  const struct {
+    const char* nome;
+    operazione quale;
+    int volta;
+    const char* guasto;  // the file the error names; nullptr: the set is replaced
+    const char* sostituiti;
+    int nuovi;  // how many files, in order, hold the new content
+  } casi[] = {
+      {"every temporary name taken", operazione::creazione, 1, "a.dat", "", 0},
+      {"first write of the second file", operazione::scrittura, 3, "b.sim", "", 0},
+      {"last write of the third file", operazione::scrittura, 6, "c.dat", "", 0},
+      {"flush of the second file", operazione::svuotamento, 2, "b.sim", "", 0},
+      {"closing of the first file", operazione::chiusura, 1, "a.dat", "", 0},
+      {"rename of the first file", operazione::rinomina, 1, "a.dat", "", 0},
+      {"rename of the second file", operazione::rinomina, 2, "b.sim",
+       "; gia' sostituiti con i nuovi: a.dat", 1},
+      {"rename of the third file", operazione::rinomina, 3, "c.dat",
+       "; gia' sostituiti con i nuovi: a.dat, b.sim", 2},
+      {"no links to the previous files", operazione::collegamento, 1, nullptr, "", 3},
+  };
+  const char* nomi[] = {"a.dat", "b.sim", "c.dat"};
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    for (const char* n : nomi) std::ofstream(dir_ / n) << "vecchio " << n;
+    sistema_guasto sistema(c.quale, c.volta);
+    try {
+      piattaforma::insieme_file insieme(dir_.string(), sistema);
+      for (const char* n : nomi)
+        insieme.prepara(n, [&](const auto& scrivi) {
+          scrivi("nuovo ");
+          scrivi(n);
+        });
+      insieme.conferma();
+      EXPECT_EQ(c.guasto, nullptr);
+    } catch (const piattaforma::errore_file& e) {
+      ASSERT_NE(c.guasto, nullptr) << e.what();
+      EXPECT_EQ(e.file(), piattaforma::percorso(dir_.string(), c.guasto));
+      EXPECT_EQ(e.motivo(), std::string("guasto di prova") + c.sostituiti);
+    }
+    EXPECT_EQ(elenco(), (std::vector<std::string>{"a.dat", "b.sim", "c.dat"}));
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(leggi(dir_ / nomi[i]),
+                (i < c.nuovi ? "nuovo " : "vecchio ") + std::string(nomi[i]));
+  }
 }
 
 // Names up to the file system's limit work: the temporary's name never

@@ -18,8 +18,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/piattaforma.h"
-#include "app/piattaforma_comune.h"
+#include "piattaforma/piattaforma.h"
+#include "piattaforma/primitive.h"
+#include "piattaforma/sistema_file.h"
 
 namespace compattatore::piattaforma {
 
@@ -162,13 +163,33 @@ bool scrivi_su(DWORD quale, std::string_view testo, UINT codifica) {
   return true;
 }
 
-// Closes a handle when it goes.
+// A handle, closed when it goes.
 class maniglia {
  public:
-  explicit maniglia(HANDLE h) : h_(h) {}
-  ~maniglia() { CloseHandle(h_); }
+  explicit maniglia(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
+  ~maniglia() {
+    if (valido(h_)) CloseHandle(h_);
+  }
+  maniglia(maniglia&& altra) noexcept : h_(altra.h_) { altra.h_ = INVALID_HANDLE_VALUE; }
+  maniglia& operator=(maniglia&& altra) noexcept {
+    if (this != &altra) {
+      if (valido(h_)) CloseHandle(h_);
+      h_ = altra.h_;
+      altra.h_ = INVALID_HANDLE_VALUE;
+    }
+    return *this;
+  }
   maniglia(const maniglia&) = delete;
   maniglia& operator=(const maniglia&) = delete;
+
+  HANDLE get() const { return h_; }
+  bool valida() const { return valido(h_); }
+  // Closes now: the system's error, 0 when it closed well.
+  DWORD chiudi() {
+    const HANDLE h = h_;
+    h_ = INVALID_HANDLE_VALUE;
+    return CloseHandle(h) ? 0 : GetLastError();
+  }
 
  private:
   HANDLE h_;
@@ -189,16 +210,8 @@ registro_temporanei& registro() {
   return r;
 }
 
-class sezione_temporanei {
- public:
-  sezione_temporanei() { EnterCriticalSection(&registro().sezione); }
-  ~sezione_temporanei() { LeaveCriticalSection(&registro().sezione); }
-  sezione_temporanei(const sezione_temporanei&) = delete;
-  sezione_temporanei& operator=(const sezione_temporanei&) = delete;
-};
-
-// Called inside the section.
 void dimentica_temporaneo(const std::wstring& temporaneo) {
+  const interruzioni_trattenute trattenute;
   std::vector<std::wstring>& vivi = registro().vivi;
   vivi.erase(std::remove(vivi.begin(), vivi.end(), temporaneo), vivi.end());
 }
@@ -212,14 +225,6 @@ BOOL WINAPI interrompi(DWORD evento) {
   for (const std::wstring& t : registro().vivi) DeleteFileW(t.c_str());
   // The status the system's own handler gives an interrupted program.
   ExitProcess(STATUS_CONTROL_C_EXIT);
-}
-
-void installa_gestore() {
-  static bool installato = false;
-  if (installato) return;
-  installato = true;
-  registro();
-  SetConsoleCtrlHandler(interrompi, TRUE);
 }
 
 // The wait window lives from mostra_attesa to chiudi_attesa.
@@ -236,6 +241,24 @@ finestra_attesa& attesa() {
 
 }  // namespace
 
+void installa_gestore_interruzioni() {
+  static bool installato = false;
+  if (installato) return;
+  installato = true;
+  registro();
+  SetConsoleCtrlHandler(interrompi, TRUE);
+}
+
+// The section is taken again by the thread that holds it, and the handler
+// waits for it on a thread of its own.
+void trattieni_interruzioni() {
+  EnterCriticalSection(&registro().sezione);
+}
+
+void rilascia_interruzioni() {
+  LeaveCriticalSection(&registro().sezione);
+}
+
 std::string directory_programma() {
   std::wstring eseguibile = percorso_eseguibile();
   const std::size_t barra = eseguibile.find_last_of(L"\\/");
@@ -247,152 +270,154 @@ std::string directory_programma() {
   return stretto(eseguibile);
 }
 
+const std::string_view separatori = "\\/";
+
 std::string percorso(const std::string& directory, const std::string& nome) {
   std::size_t fine = directory.size();
   while (fine > 0 && separatore(directory[fine - 1])) --fine;
   return directory.substr(0, fine) + "\\" + nome;
 }
 
-// Every temporary is named with its directory's path as the caller gave it,
-// so that all the files of a set lie in one volume and the moves are renames.
-struct insieme_file::stato {
-  struct pronto {
-    std::string nome;
-    std::wstring destinazione;
-    std::wstring temporaneo;  // empty once moved or removed
-  };
+namespace {
 
-  std::string directory;
-  std::vector<pronto> pronti;
+esito guasto_da(DWORD codice) {
+  if (codice == 0) return std::nullopt;
+  return guasto{motivo_sistema(codice)};
+}
 
-  std::string file(const std::string& nome) const { return percorso(directory, nome); }
+class file_win32 : public file_in_scrittura {
+ public:
+  explicit file_win32(maniglia h) : h_(std::move(h)) {}
 
-  void scarta() {
-    const sezione_temporanei sezione;
-    for (pronto& p : pronti) {
-      if (p.temporaneo.empty()) continue;
-      DeleteFileW(p.temporaneo.c_str());
-      dimentica_temporaneo(p.temporaneo);
-      p.temporaneo.clear();
+  esito scrivi(std::string_view dati) override {
+    while (!dati.empty()) {
+      const DWORD blocco = static_cast<DWORD>(std::min<std::size_t>(dati.size(), 1u << 30));
+      DWORD scritti = 0;
+      if (!WriteFile(h_.get(), dati.data(), blocco, &scritti, nullptr))
+        return guasto_da(GetLastError());
+      if (scritti == 0) return guasto_da(ERROR_WRITE_FAULT);
+      dati.remove_prefix(scritti);
     }
-    pronti.clear();
+    return std::nullopt;
   }
+  esito svuota() override { return guasto_da(FlushFileBuffers(h_.get()) ? 0 : GetLastError()); }
+  esito chiudi() override { return guasto_da(h_.chiudi()); }
 
-  ~stato() { scarta(); }
+ private:
+  maniglia h_;
 };
 
-insieme_file::insieme_file(std::string directory) : stato_(std::make_unique<stato>()) {
-  stato_->directory = std::move(directory);
-  installa_gestore();
-}
+// Every temporary is named with its directory's path as the caller gave it,
+// so that all the files of a set lie in one volume and the moves are renames.
+class cartella_win32 : public cartella_file {
+ public:
+  explicit cartella_win32(std::string directory) : directory_(std::move(directory)) {}
 
-insieme_file::~insieme_file() = default;
+  esito ostacolo(const std::string& nome) override {
+    std::wstring destinazione;
+    if (esito e = nome_sistema(nome, destinazione)) return e;
+    // A read-only target, which Wine running as root would replace, too.
+    const DWORD a = GetFileAttributesW(destinazione.c_str());
+    if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      return guasto{testo_cartella_al_posto};
+    if (sola_lettura(destinazione)) return guasto_da(ERROR_ACCESS_DENIED);
+    return std::nullopt;
+  }
 
-void insieme_file::prepara(const std::string& nome, const produttore& produci) {
-  stato& s = *stato_;
-  const std::string file = s.file(nome);
-  std::wstring destinazione;
-  DWORD errore = 0;
-  try {
-    destinazione = nome_largo(file);
-  } catch (...) {
-    s.scarta();
-    throw;
-  }
-  // What would refuse only the move (a directory in the target's place, a
-  // read-only target, which Wine running as root would replace) is found
-  // now, while every previous file is as it was.
-  const DWORD a = GetFileAttributesW(destinazione.c_str());
-  if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    s.scarta();
-    throw errore_file(file, testo_cartella_al_posto);
-  }
-  if (sola_lettura(destinazione)) {
-    s.scarta();
-    throw errore_file(file, motivo_sistema(ERROR_ACCESS_DENIED));
-  }
-  HANDLE h = INVALID_HANDLE_VALUE;
-  {
-    const sezione_temporanei sezione;
-    for (int tentativo = 0; h == INVALID_HANDLE_VALUE; ++tentativo) {
-      const std::wstring temporaneo = nome_largo(percorso(s.directory, nome_temporaneo()));
-      // Shared for deletion, so that the console handler can remove it while
-      // it is being written.
-      h = CreateFileW(temporaneo.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                      FILE_ATTRIBUTE_NORMAL, nullptr);
-      if (h == INVALID_HANDLE_VALUE) {
-        const DWORD e = GetLastError();
-        if ((e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) || tentativo > 100) {
-          s.scarta();
-          throw errore_file(file, motivo_sistema(e));
-        }
-      } else {
-        registro().vivi.push_back(temporaneo);
-        s.pronti.push_back({nome, destinazione, temporaneo});
-      }
+  esito crea(const std::string& temporaneo, std::unique_ptr<file_in_scrittura>& file) override {
+    std::wstring nome;
+    if (esito e = nome_sistema(temporaneo, nome)) return e;
+    const interruzioni_trattenute trattenute;
+    // Shared for deletion, so that the console handler can remove it while
+    // it is being written.
+    maniglia h(CreateFileW(nome.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!h.valida()) {
+      const DWORD e = GetLastError();
+      return guasto{motivo_sistema(e), e == ERROR_FILE_EXISTS || e == ERROR_ALREADY_EXISTS};
     }
+    registro().vivi.push_back(nome);
+    file = std::make_unique<file_win32>(std::move(h));
+    return std::nullopt;
   }
-  // The first failed write is kept; the pieces after it are dropped.
-  try {
-    produci([&](std::string_view pezzo) {
-      while (errore == 0 && !pezzo.empty()) {
-        const DWORD blocco = static_cast<DWORD>(std::min<std::size_t>(pezzo.size(), 1u << 30));
-        DWORD scritti = 0;
-        if (!WriteFile(h, pezzo.data(), blocco, &scritti, nullptr))
-          errore = GetLastError();
-        else if (scritti == 0)
-          errore = ERROR_WRITE_FAULT;
-        else
-          pezzo.remove_prefix(scritti);
-      }
-    });
-  } catch (...) {
-    CloseHandle(h);
-    s.scarta();
-    throw;
-  }
-  if (errore == 0 && !FlushFileBuffers(h)) errore = GetLastError();
-  if (!CloseHandle(h) && errore == 0) errore = GetLastError();
-  if (errore != 0) {
-    s.scarta();
-    throw errore_file(file, motivo_sistema(errore));
-  }
-}
 
-void insieme_file::conferma() {
-  stato& s = *stato_;
-  // Ctrl-C that comes now waits until the last file is in place.
-  const sezione_temporanei sezione;
-  std::vector<std::string> sostituiti;
-  for (stato::pronto& p : s.pronti) {
-    if (!MoveFileExW(p.temporaneo.c_str(), p.destinazione.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      const std::string motivo = motivo_sistema(GetLastError());
-      const std::string file = s.file(p.nome);
-      s.scarta();
-      throw errore_file(file, motivo_con_sostituiti(motivo, sostituiti));
+  // No links here: each move alone replaces its file.
+  esito collega(const std::string&, const std::string&) override {
+    return guasto{"collegamenti non usati su Windows"};
+  }
+
+  esito rinomina(const std::string& temporaneo, const std::string& nome) override {
+    std::wstring da;
+    std::wstring a;
+    if (esito e = nome_sistema(temporaneo, da)) return e;
+    if (esito e = nome_sistema(nome, a)) return e;
+    if (!MoveFileExW(da.c_str(), a.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+      return guasto_da(GetLastError());
+    dimentica_temporaneo(da);
+    return std::nullopt;
+  }
+
+  void elimina(const std::string& temporaneo) override {
+    std::wstring nome;
+    if (nome_sistema(temporaneo, nome)) return;
+    const interruzioni_trattenute trattenute;
+    DeleteFileW(nome.c_str());
+    dimentica_temporaneo(nome);
+  }
+
+ private:
+  // A file of the directory by the name the system reads; a name the code
+  // page cannot read is the reason of a failure.
+  esito nome_sistema(const std::string& nome, std::wstring& largo) const {
+    try {
+      largo = nome_largo(percorso(directory_, nome));
+    } catch (const errore_file& e) {
+      return guasto{e.motivo()};
     }
-    dimentica_temporaneo(p.temporaneo);
-    p.temporaneo.clear();
-    sostituiti.push_back(p.nome);
+    return std::nullopt;
   }
-  s.pronti.clear();
-}
 
-void sostituisci_file(const std::string& file, std::string_view contenuto) {
-  const std::size_t barra = file.find_last_of("\\/");
-  insieme_file insieme(barra == std::string::npos ? "." : file.substr(0, barra));
-  insieme.prepara(barra == std::string::npos ? file : file.substr(barra + 1),
-                  [contenuto](const auto& scrivi) { scrivi(contenuto); });
-  insieme.conferma();
+  std::string directory_;
+};
+
+class sistema_win32 : public sistema_file {
+ public:
+  esito apri(const std::string& directory, std::unique_ptr<cartella_file>& cartella) override {
+    cartella = std::make_unique<cartella_win32>(directory);
+    return std::nullopt;
+  }
+};
+
+class file_da_leggere_win32 : public file_in_lettura {
+ public:
+  file_da_leggere_win32(maniglia h, std::uint64_t dimensione)
+      : h_(std::move(h)), dimensione_(dimensione) {}
+  std::uint64_t dimensione() const override { return dimensione_; }
+  esito leggi(char* buffer, std::size_t n, std::size_t& letti) override {
+    DWORD l = 0;
+    const DWORD blocco = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
+    if (!ReadFile(h_.get(), buffer, blocco, &l, nullptr)) return guasto_da(GetLastError());
+    letti = l;
+    return std::nullopt;
+  }
+
+ private:
+  maniglia h_;
+  std::uint64_t dimensione_;
+};
+
+}  // namespace
+
+sistema_file& sistema_reale() {
+  static sistema_win32 sistema;
+  return sistema;
 }
 
 struct lucchetto_cartella::stato {
-  HANDLE mutex = nullptr;
+  maniglia mutex;
   bool posseduto = false;
   ~stato() {
-    if (posseduto) ReleaseMutex(mutex);
-    if (mutex != nullptr) CloseHandle(mutex);
+    if (posseduto) ReleaseMutex(mutex.get());
   }
 };
 
@@ -403,14 +428,16 @@ lucchetto_cartella::lucchetto_cartella(const std::string& directory,
                                        const std::function<void()>& in_attesa)
     : stato_(std::make_unique<stato>()) {
   const std::wstring cartella = nome_largo(directory);
-  const HANDLE h =
-      CreateFileW(cartella.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) throw errore_file(directory, motivo_sistema(GetLastError()));
   std::wstring vero(32768, L'\0');
-  DWORD n = GetFinalPathNameByHandleW(h, vero.data(), static_cast<DWORD>(vero.size()),
-                                      FILE_NAME_NORMALIZED);
-  CloseHandle(h);
+  DWORD n = 0;
+  {
+    const maniglia h(CreateFileW(cartella.c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h.valida()) throw errore_file(directory, motivo_sistema(GetLastError()));
+    n = GetFinalPathNameByHandleW(h.get(), vero.data(), static_cast<DWORD>(vero.size()),
+                                  FILE_NAME_NORMALIZED);
+  }
   if (n == 0 || n >= vero.size())
     n = GetFullPathNameW(cartella.c_str(), static_cast<DWORD>(vero.size()), vero.data(), nullptr);
   if (n == 0 || n >= vero.size()) throw errore_file(directory, motivo_sistema(GetLastError()));
@@ -427,16 +454,16 @@ lucchetto_cartella::lucchetto_cartella(const std::string& directory,
   for (const wchar_t* spazio : {L"Global", L"Local"}) {
     swprintf(nome, 64, L"%ls\\compattatore-%016llx", spazio,
              static_cast<unsigned long long>(impronta));
-    stato_->mutex = CreateMutexW(nullptr, FALSE, nome);
-    if (stato_->mutex != nullptr || GetLastError() != ERROR_ACCESS_DENIED) break;
+    stato_->mutex = maniglia(CreateMutexW(nullptr, FALSE, nome));
+    if (stato_->mutex.valida() || GetLastError() != ERROR_ACCESS_DENIED) break;
   }
-  if (stato_->mutex == nullptr) throw errore_file(directory, motivo_sistema(GetLastError()));
-  DWORD esito = WaitForSingleObject(stato_->mutex, 0);
-  if (esito == WAIT_TIMEOUT) {
+  if (!stato_->mutex.valida()) throw errore_file(directory, motivo_sistema(GetLastError()));
+  DWORD attesa = WaitForSingleObject(stato_->mutex.get(), 0);
+  if (attesa == WAIT_TIMEOUT) {
     if (in_attesa) in_attesa();
-    esito = WaitForSingleObject(stato_->mutex, INFINITE);
+    attesa = WaitForSingleObject(stato_->mutex.get(), INFINITE);
   }
-  if (esito != WAIT_OBJECT_0 && esito != WAIT_ABANDONED)
+  if (attesa != WAIT_OBJECT_0 && attesa != WAIT_ABANDONED)
     throw errore_file(directory, motivo_sistema(GetLastError()));
   stato_->posseduto = true;
 
@@ -457,7 +484,7 @@ lucchetto_cartella::lucchetto_cartella(const std::string& directory,
 
 lucchetto_cartella::~lucchetto_cartella() = default;
 
-std::vector<std::string> file_della_cartella(const std::string& directory) {
+std::vector<std::string> nomi_file_cartella(const std::string& directory) {
   WIN32_FIND_DATAW trovato;
   const HANDLE ricerca = FindFirstFileW(nome_largo(percorso(directory, "*")).c_str(), &trovato);
   if (ricerca == INVALID_HANDLE_VALUE) {
@@ -477,7 +504,6 @@ std::vector<std::string> file_della_cartella(const std::string& directory) {
   const DWORD e = GetLastError();
   FindClose(ricerca);
   if (e != ERROR_NO_MORE_FILES) throw errore_file(directory, motivo_sistema(e));
-  std::sort(nomi.begin(), nomi.end());
   return nomi;
 }
 
@@ -502,14 +528,12 @@ bool stesso_file(const std::string& a, const std::string& b) {
     } catch (const errore_file&) {
       return std::nullopt;
     }
-    const HANDLE h =
-        CreateFileW(nome.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (!valido(h)) return std::nullopt;
+    const maniglia h(CreateFileW(nome.c_str(), 0,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!h.valida()) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION informazioni;
-    const bool letto = GetFileInformationByHandle(h, &informazioni) != 0;
-    CloseHandle(h);
-    if (!letto) return std::nullopt;
+    if (!GetFileInformationByHandle(h.get(), &informazioni)) return std::nullopt;
     return informazioni;
   };
   const auto ia = identita(a);
@@ -535,34 +559,22 @@ bool esiste_directory(const std::string& directory) {
   return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::string leggi_file(const std::string& file, std::size_t limite) {
+std::unique_ptr<file_in_lettura> apri_da_leggere(const std::string& file, std::size_t limite) {
   const std::wstring nome = nome_largo(file);
   const DWORD a = GetFileAttributesW(nome.c_str());
   if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) != 0)
     throw errore_file(file, testo_cartella_sorgente);
-  const HANDLE h = CreateFileW(nome.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) throw errore_file(file, motivo_sistema(GetLastError()));
-  const maniglia chiusa(h);
-  if (GetFileType(h) != FILE_TYPE_DISK)
+  maniglia h(CreateFileW(nome.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h.valida()) throw errore_file(file, motivo_sistema(GetLastError()));
+  if (GetFileType(h.get()) != FILE_TYPE_DISK)
     throw errore_file(file, "e' una pipe o un dispositivo, non un file");
   LARGE_INTEGER dimensione;
-  if (!GetFileSizeEx(h, &dimensione)) throw errore_file(file, motivo_sistema(GetLastError()));
+  if (!GetFileSizeEx(h.get(), &dimensione)) throw errore_file(file, motivo_sistema(GetLastError()));
   if (static_cast<std::uint64_t>(dimensione.QuadPart) > limite)
     throw errore_file(file, testo_oltre_limite(limite));
-  std::string contenuto;
-  contenuto.reserve(static_cast<std::size_t>(dimensione.QuadPart));
-  // A file that grows while it is read still stops at the limit.
-  char buffer[65536];
-  for (;;) {
-    DWORD letti = 0;
-    if (!ReadFile(h, buffer, sizeof buffer, &letti, nullptr))
-      throw errore_file(file, motivo_sistema(GetLastError()));
-    if (letti == 0) break;
-    if (letti > limite - contenuto.size()) throw errore_file(file, testo_oltre_limite(limite));
-    contenuto.append(buffer, letti);
-  }
-  return contenuto;
+  return std::make_unique<file_da_leggere_win32>(std::move(h),
+                                                 static_cast<std::uint64_t>(dimensione.QuadPart));
 }
 
 void elimina_file(const std::string& file) {
@@ -644,6 +656,10 @@ void usa_console() {
                     nullptr, OPEN_EXISTING, 0, nullptr);
     if (valido(console)) SetStdHandle(s, console);
   }
+}
+
+codifica_testo codifica_sistema() {
+  return codifica_testo::windows_1252;
 }
 
 void scrivi_errore(std::string_view testo) {
