@@ -95,9 +95,10 @@ int riga_finale(const modello& m, const std::string& scritto);
 // The papers of a train that compacted without error, as two more files of
 // its set: its train sheet and slowdown order, with what the author wrote in
 // LINEA_TRENO_documenti.txt in `directory`, if there is one. False, with
-// what stands in the way on standard error, when they cannot be made.
+// what stands in the way on standard error, when they cannot be made; its
+// last line ends with `non_scritto`, what the command then does not write.
 bool documenti_del_treno(const modello& m, const std::string& directory,
-                         std::vector<file_compattato>& file);
+                         std::vector<file_compattato>& file, const std::string& non_scritto);
 
 void aggiungi_esporta(CLI::App& app, azione_comando& scelta);
 void aggiungi_compatta(CLI::App& app, azione_comando& scelta);

@@ -97,7 +97,8 @@ int documenti_di_un_treno(const opzioni_documenti& o, const std::string& treno,
     return stato_errore_scenario;
   }
   const std::size_t prima = file.size();
-  if (!documenti_del_treno(m, o.directory, file)) return stato_errore_scenario;
+  if (!documenti_del_treno(m, o.directory, file, "nessun documento scritto"))
+    return stato_errore_scenario;
   std::string nomi;
   for (std::size_t i = prima; i < file.size(); ++i)
     nomi += (nomi.empty() ? "" : ", ") + file[i].nome;
@@ -127,7 +128,7 @@ int documenti(const opzioni_documenti& o) {
 }  // namespace
 
 bool documenti_del_treno(const modello& m, const std::string& directory,
-                         std::vector<file_compattato>& file) {
+                         std::vector<file_compattato>& file, const std::string& non_scritto) {
   const std::string nome_dati = nome_dati_documenti(m.nome_linea, m.numero_treno);
   const std::string percorso_dati = piattaforma::percorso(directory, nome_dati);
   lettura_dati_documenti dati;
@@ -142,7 +143,7 @@ bool documenti_del_treno(const modello& m, const std::string& directory,
       testo += testo_avviso({nome_dati, e.riga, e.testo, 0, /*errore=*/true}) + "\n";
     piattaforma::scrivi_errore(testo +
                                "compattatore: " + quanti(std::ssize(errori), "errore", "errori") +
-                               " in " + nome_dati + ": nessun documento scritto\n");
+                               " in " + nome_dati + ": " + non_scritto + "\n");
     return false;
   }
   const std::string scheda = nome_scheda(m.nome_linea, m.numero_treno);

@@ -159,5 +159,38 @@ TEST_F(Documenti, EveryTrainOfTheLine) {
                                 "--help')\n");
 }
 
+// compatta --documenti: the papers beside the three compacted files, in the
+// same set; a wrong data file stops the whole set, papers and files.
+TEST_F(Documenti, CompattaWritesThePapersInTheSameSet) {
+  scrivi(linea_valida, servizio_valido);
+  prove::scrivi_tutto(dir() / "L_T_documenti.txt", dati_autore);
+  const auto e = comando("compatta", {"--documenti"});
+  ASSERT_EQ(e.stato, 0) << e.errori;
+  EXPECT_TRUE(
+      e.uscita.ends_with("; scritti L_linea.dat, L_T.sim, L_T.dat, L_T_scheda_treno.txt, "
+                         "L_T_rallentamenti.txt\n"))
+      << e.uscita;
+  const auto con_documenti = prove::contenuto_cartella(dir());
+  // The same papers as documenti writes, the same files as compatta alone.
+  for (const char* f : carte) fs::remove(dir() / f);
+  ASSERT_EQ(documenti({"L", "T"}).stato, 0);
+  ASSERT_EQ(comando("compatta").stato, 0);
+  EXPECT_EQ(prove::contenuto_cartella(dir()), con_documenti);
+
+  prove::scrivi_tutto(dir() / "L_T_documenti.txt", "[generale]\r\nrango, Z\r\n");
+  const auto prima = prove::contenuto_cartella(dir());
+  prove::scrivi_tutto(dir() / "L_T-.txt", con(servizio_valido, "0,55, 0", "0,56, 0"));
+  const auto rifiutato = comando("compatta", {"--documenti"});
+  EXPECT_EQ(rifiutato.stato, 1);
+  EXPECT_EQ(rifiutato.errori,
+            "L_T_documenti.txt:2: errore: rango \"Z\": A, B o C, come i ranghi degli indicatori\n"
+            "compattatore: 1 errore in L_T_documenti.txt: nessun file scritto\n");
+  auto dopo = prove::contenuto_cartella(dir());
+  dopo.erase("L_T-.txt");
+  auto attesi = prima;
+  attesi.erase("L_T-.txt");
+  EXPECT_EQ(dopo, attesi) << "neither the papers nor the compacted files";
+}
+
 }  // namespace
 }  // namespace compattatore
