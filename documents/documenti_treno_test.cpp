@@ -139,6 +139,18 @@ TEST(DocumentiTreno, BuiltInPapersCarryWhatTheFilesCarry) {
     EXPECT_EQ(senza_bordi(c[5]), v.orario == 0 ? "" : ora_scheda(v.orario));
   }
   EXPECT_EQ(stazioni, 24);
+  // Without the train's rank a board's row keeps the line speed; the boards
+  // before it name what they are.
+  EXPECT_NE(
+      std::find(scheda.begin(), scheda.end(),
+                " | 100 |     | 15+400   |     | Preavviso, 2 strisce       |                |"
+                "     |"),
+      scheda.end());
+  EXPECT_NE(
+      std::find(scheda.begin(), scheda.end(),
+                " | 100 |     |  6+350   |     | Cartello indicatore        |                |"
+                "     |"),
+      scheda.end());
   EXPECT_EQ(senza_bordi(celle_di(t->d.scheda[4])[1]), "da: QUARVE");
   EXPECT_EQ(senza_bordi(celle_di(t->d.scheda[5])[1]), "a: LENTRA SCALO");
 
@@ -230,7 +242,7 @@ TEST(DocumentiTreno, SmallTrainPapersAsWritten) {
           " |_____|_____|__________|_____|____________________________|________________|_____|",
           " | 75  | 70  |  0       |     | PRIMA                      |          0.55  |     |",
           " | 75  | 55  |  4+000   |     |                            |                |     |",
-          " | 60  | 55  |  4+150   |     | Preavviso a 1 striscia     |                |     |",
+          " | 75  | 55  |  4+150   |     | Preavviso 60, 1 striscia   |                |     |",
           " | 60  | 55  |  4+550   |     | Cartello indicatore        |                |     |",
           " | 60  | 55  |  5+000   |     |                            |                |     |",
       }));

@@ -95,26 +95,26 @@ struct posto {
   const cella* cartello = nullptr;
 };
 
-// A speed board: what it announces for the train's rank (series s, as the
-// board record writes it first), and what it is, by its stripes: the board
-// where the speed applies, or one of the boards before it.
+// A speed board, by its stripes: the board where a speed applies, whose row
+// shows the speed it gives the train's rank (series s, as the board record
+// writes it first), or one of the boards before it, whose row keeps the
+// speed still in force and names the coming one in its text.
 struct lettura_cartello {
-  std::optional<std::int32_t> velocita;
+  std::optional<std::int32_t> velocita;  // where it applies, for the train's rank
   std::string testo;
 };
 lettura_cartello leggi_cartello(const cella& c, std::optional<char> rango) {
-  lettura_cartello l;
   const std::string del_rango =
       rango ? std::string("v") + static_cast<char>(*rango - 'A' + 'a') + "s" : std::string();
+  std::optional<std::int32_t> annunciata;
   std::int64_t strisce = 0;
   for (const campo_descritto& campo : campi_evento(c)) {
-    if (campo.nome == del_rango) l.velocita = static_cast<std::int32_t>(campo.valore);
+    if (campo.nome == del_rango) annunciata = static_cast<std::int32_t>(campo.valore);
     if (campo.nome == "strisces") strisce = campo.valore;
   }
-  l.testo = strisce == 0   ? std::string(testo_cartello)
-            : strisce == 1 ? std::string("Preavviso a 1 striscia")
-                           : "Preavviso a " + std::to_string(strisce) + " strisce";
-  return l;
+  if (strisce == 0) return {annunciata, std::string(testo_cartello)};
+  return {std::nullopt, "Preavviso" + (annunciata ? " " + std::to_string(*annunciata) : "") + ", " +
+                            std::to_string(strisce) + (strisce == 1 ? " striscia" : " strisce")};
 }
 
 // The line speed and the author's running speeds along the route.
