@@ -101,6 +101,7 @@ bool documenti_del_treno(const modello& m, const std::string& directory,
                          std::vector<file_compattato>& file, const std::string& non_scritto);
 
 void aggiungi_esporta(CLI::App& app, azione_comando& scelta);
+void aggiungi_nuovo(CLI::App& app, azione_comando& scelta);
 void aggiungi_compatta(CLI::App& app, azione_comando& scelta);
 void aggiungi_controlla(CLI::App& app, azione_comando& scelta);
 void aggiungi_disegna(CLI::App& app, azione_comando& scelta);

@@ -98,6 +98,7 @@ int esegui(const std::vector<std::string>& argomenti) {
 
   azione_comando scelta;
   aggiungi_esporta(app, scelta);
+  aggiungi_nuovo(app, scelta);
   aggiungi_compatta(app, scelta);
   aggiungi_controlla(app, scelta);
   aggiungi_spiega(app, scelta);

@@ -1,6 +1,7 @@
 #include "sources/lettore.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "model/descrizione_campi.h"
@@ -41,6 +42,20 @@ std::string nome_cella(std::int64_t k) {
 }
 
 }  // namespace
+
+lettura::regola::regola(std::string_view nome_record, esito (lettura::*g)(int), int a)
+    : record(trova_record(nome_record)), gestisci(g), argomento(a) {
+  if (record == nullptr)
+    throw std::logic_error("record \"" + std::string(nome_record) +
+                           "\" assente dalla tabella dei campi");
+  nome = record->nome;
+  parola_1 = record->parola_1;
+  parola_2 = record->parola_2;
+  maiuscole = record->maiuscole;
+  tratti = static_cast<std::uint8_t>((record->solo_con_tracciato ? solo_con_tracciato : 0) |
+                                     (record->cifre_nella_parola ? cifre_nella_parola : 0) |
+                                     (record->una_volta ? una_volta : 0));
+}
 
 void memorizza_dati(modello& m, fonte_sorgenti& fonte) {
   lettura(m, fonte, false).esegui();
@@ -211,11 +226,13 @@ bool lettura::prossima_parola(int limite_commenti, bool fine_dopo_sostituzione) 
       if (voci_->fine()) return false;
       leggi_parola();
       if (voci_->fine()) return false;
-      for (int k = 0; k < limite_commenti && contiene(parola_, "-"); ++k) {
+      int k = 0;
+      for (; k < limite_commenti && contiene(parola_, "-"); ++k) {
         nota_commento();
         leggi_parola();
         if (fine_dopo_sostituzione && voci_->fine()) return false;
       }
+      commenti_oltre_limite_ = k == limite_commenti && contiene(parola_, "-") ? k : 0;
       return true;
     } catch (const fallimento_lettura& f) {
       // A keyword that cannot be read (quotes never closed): in a check, its
@@ -401,6 +418,8 @@ lettura::esito lettura::applica(const parte& p) {
       }
     }
     voci_->segna_inizio_record();
+    record_ = r.record;
+    campi_letti_ = 0;
     const std::size_t sostituzioni = m_.sostituzioni.size();
     esito e = esito::continua;
     try {
@@ -469,9 +488,21 @@ void lettura::parola_non_riconosciuta(const parte& p) {
     return;
   }
   const std::string_view parola = senza_spazi(parola_);
-  // An item with "-" is a comment, even past the comment rule's limit.
   if (!parola.empty() && contiene(parola, "-")) nota_commento();
-  if (parola.empty() || contiene(parola, "-") || riga_parola_ == riga_senza_avvisi_) return;
+  if (parola.empty() || riga_parola_ == riga_senza_avvisi_) return;
+  // An item with "-" is a comment; past the comment rule's limit it is looked
+  // at as a keyword: one holding a record's words was refused above, and one
+  // without them is passed over with a warning.
+  if (contiene(parola, "-")) {
+    if (commenti_oltre_limite_ == 0) return;
+    riga_senza_avvisi_ = riga_parola_;
+    const std::string limite = std::to_string(commenti_oltre_limite_);
+    avvisa("commento \"" + leggibile(parola) + "\" dopo altri " + limite +
+           " di fila: e' letto come parola chiave; non e' un record ed e' ignorato, ma con la "
+           "parola di un record sarebbe letto come quel record (al massimo " +
+           limite + " commenti di fila: unite le righe, o separatele con una riga vuota)");
+    return;
+  }
   // The rest of the line is this item's record: one warning is enough.
   riga_senza_avvisi_ = riga_parola_;
   const std::string mostrata = "\"" + leggibile(parola) + "\"";
@@ -547,10 +578,52 @@ void lettura::errore_autore(std::int32_t riga, std::string testo) {
   m_.registra_errore_autore(nome_corrente_, riga, std::move(testo));
 }
 
-void lettura::fuori_intervallo(std::string_view campo, std::int64_t valore, std::int64_t minimo,
-                               std::int64_t massimo, std::string_view conseguenza) {
+const campo_record& lettura::prossimo_campo(std::string_view nome, larghezza l, bool testo) {
+  if (record_ == nullptr || campi_letti_ >= record_->campi.size() ||
+      record_->campi[campi_letti_].nome != nome || record_->campi[campi_letti_].testo != testo ||
+      (!testo && record_->campi[campi_letti_].ampiezza != l))
+    throw std::logic_error("il lettore legge il campo " + std::string(nome) + " del record \"" +
+                           std::string(record_ != nullptr ? record_->nome : "") + "\" come campo " +
+                           std::to_string(campi_letti_ + 1) +
+                           ", diversamente dalla tabella dei campi");
+  return record_->campi[campi_letti_++];
+}
+
+std::int64_t lettura::leggi_numero(std::string_view nome, larghezza l) {
+  const campo_record& c = prossimo_campo(nome, l, false);
+  return voci_->leggi_numero(c.ampiezza, c.nome);
+}
+
+std::int32_t lettura::leggi_32(std::string_view nome) {
+  return static_cast<std::int32_t>(leggi_numero(nome, larghezza::intero_32));
+}
+
+std::int16_t lettura::leggi_16(std::string_view nome) {
+  return static_cast<std::int16_t>(leggi_numero(nome, larghezza::intero_16));
+}
+
+std::uint8_t lettura::leggi_8(std::string_view nome) {
+  return static_cast<std::uint8_t>(leggi_numero(nome, larghezza::byte));
+}
+
+void lettura::leggi_testo(std::string_view nome, std::string& testo) {
+  voci_->leggi_testo(testo, prossimo_campo(nome, larghezza::intero_32, true).nome);
+}
+
+const campo_record& lettura::campo(std::string_view nome) const {
+  const campo_record* c = record_ != nullptr ? trova_campo(*record_, nome) : nullptr;
+  if (c == nullptr)
+    throw std::logic_error("campo " + std::string(nome) + " assente dalla tabella dei campi");
+  return *c;
+}
+
+void lettura::fuori_intervallo(std::string_view nome, std::int64_t valore,
+                               std::string_view conseguenza) {
+  const campo_record& c = campo(nome);
+  const std::int64_t minimo = minimo_ammesso(c);
+  const std::int64_t massimo = massimo_ammesso(c);
   if (valore >= minimo && valore <= massimo) return;
-  std::string testo = std::string(campo) + " " + std::to_string(valore) +
+  std::string testo = std::string(c.nome) + " " + std::to_string(valore) +
                       " fuori dall'intervallo da " + std::to_string(minimo) + " a " +
                       std::to_string(massimo);
   if (!conseguenza.empty()) testo += ": " + std::string(conseguenza);

@@ -21,12 +21,6 @@ constexpr int commenti_dati = 2;
 constexpr std::string_view intestazioni_dati[] = {"[curve]",    "[pendenze]",    "[montagne]",
                                                   "[cartelli]", "[indicazioni]", "[fine]"};
 
-// Values the authors' guide gives for the line source's fields.
-constexpr std::int32_t pendenza_minima = -100;
-constexpr std::int32_t pendenza_massima = 155;
-constexpr std::int32_t velocita_massima_indicatore = 495;
-constexpr std::int32_t strisce_massime = 9;
-
 // A curve keyword as the writer spells it: "curva", "d" or "s", a digit 1 to 6.
 bool curva_ben_scritta(std::string_view parola) {
   parola = senza_spazi(parola);
@@ -89,28 +83,23 @@ lettura::esito lettura::leggi_linea() {
     return esito::termina;
   }
 
-  // Words written in capitals are not these records: "progressiva", "uno",
-  // "due", "tre", "sfondo", "ripetizione" and "segnali" keep their case.
-  static constexpr regola regole_generale[] = {
-      {"lunghezza percorso", "percorso", "lunghezza", false, &lettura::lunghezza_percorso},
-      {"progressiva chilometrica tre", "tre", "progressiva", true, &lettura::progressiva,
-       slot_progressiva_tre, una_volta},
-      {"progressiva chilometrica due", "due", "progressiva", true, &lettura::progressiva,
-       slot_progressiva_due, una_volta},
-      {"progressiva chilometrica uno", "uno", "progressiva", true, &lettura::progressiva,
-       slot_progressiva_uno, una_volta},
-      {"sfondo uno", "sfondo", "uno", true, &lettura::sfondo, 1, una_volta},
-      {"sfondo due", "sfondo", "due", true, &lettura::sfondo, 3, una_volta},
-      {"sfondo tre", "sfondo", "tre", true, &lettura::sfondo, 2, una_volta},
-      {"ripetizione segnali", "segnali", "ripetizione", true, &lettura::ripetizione_segnali, 0,
-       una_volta | cifre_nella_parola},
+  // The records, their words and their case are the field table's.
+  static const regola regole_generale[] = {
+      {"lunghezza percorso", &lettura::lunghezza_percorso},
+      {"progressiva chilometrica tre", &lettura::progressiva, slot_progressiva_tre},
+      {"progressiva chilometrica due", &lettura::progressiva, slot_progressiva_due},
+      {"progressiva chilometrica uno", &lettura::progressiva, slot_progressiva_uno},
+      {"sfondo uno", &lettura::sfondo, 1},
+      {"sfondo due", &lettura::sfondo, 3},
+      {"sfondo tre", &lettura::sfondo, 2},
+      {"ripetizione segnali", &lettura::ripetizione_segnali},
   };
-  static constexpr regola regole_dati[] = {
-      {"pendenza", "pendenza", "", false, &lettura::pendenza},
-      {"curva", "curva", "", false, &lettura::curva, 0, solo_con_tracciato | cifre_nella_parola},
-      {"montagna", "montagna", "", false, &lettura::montagna},
-      {"indicatori_vmax", "indicatori_v", "", false, &lettura::indicatori_v_max},
-      {"cartello_indicatore", "indicat", "cartello", false, &lettura::cartello},
+  static const regola regole_dati[] = {
+      {"pendenza", &lettura::pendenza},
+      {"curva", &lettura::curva},
+      {"montagna", &lettura::montagna},
+      {"indicatori_vmax", &lettura::indicatori_v_max},
+      {"cartello_indicatore", &lettura::cartello},
   };
   const parte generale{regole_generale, intestazioni_dati, regole_dati};
 
@@ -192,7 +181,7 @@ bool lettura::fine_generale(std::string_view parola) {
 }
 
 lettura::esito lettura::lunghezza_percorso(int) {
-  const std::int32_t lunghezza = voci_->leggi_32("lunghezza del percorso");
+  const std::int32_t lunghezza = leggi_32("lunghezza");
   if (lunghezza > lunghezza_massima_percorso) {
     m_.tabella_servizio[slot_treno].valore_2 = lunghezza;
     return rifiuta(errore_lunghezza_percorso);
@@ -212,16 +201,16 @@ lettura::esito lettura::lunghezza_percorso(int) {
 
 lettura::esito lettura::progressiva(int slot) {
   voce_servizio& v = m_.tabella_servizio[slot];
-  v.valore_1 = voci_->leggi_32("progressiva, primo valore");
-  v.valore_2 = voci_->leggi_32("progressiva, secondo valore");
-  v.valore_3 = voci_->leggi_32("progressiva, terzo valore");
+  v.valore_1 = leggi_32("primo valore");
+  v.valore_2 = leggi_32("secondo valore");
+  v.valore_3 = leggi_32("terzo valore");
   righe_progressive_[slot - slot_progressiva_tre] = riga_parola_;
   return esito::continua;
 }
 
 lettura::esito lettura::sfondo(int valore) {
   voce_servizio& v = m_.tabella_servizio[slot_linea];
-  const std::int32_t letto = voci_->leggi_32("sfondo");
+  const std::int32_t letto = leggi_32("sfondo");
   (valore == 1 ? v.valore_1 : valore == 2 ? v.valore_2 : v.valore_3) = letto;
   return esito::continua;
 }
@@ -234,9 +223,9 @@ lettura::esito lettura::ripetizione_segnali(int) {
 
 lettura::esito lettura::leggi_ripetizione_segnali() {
   voce_servizio& v = m_.tabella_servizio[slot_generale];
-  v.valore_1 = voci_->leggi_32("ripetizione segnali, inizio");
+  v.valore_1 = leggi_32("inizio");
   if (v.valore_1 % metri_cella != 0) return rifiuta(errore_ripetizione_inizio);
-  v.valore_2 = voci_->leggi_32("ripetizione segnali, fine");
+  v.valore_2 = leggi_32("fine");
   if (v.valore_2 % metri_cella != 0) return rifiuta(errore_ripetizione_fine);
   if (contiene(parola_, "4"))
     v.valore_3 = 4;
@@ -273,20 +262,20 @@ void lettura::avvisa_progressive_perse(const std::array<voce_servizio, 3>& scrit
 }
 
 lettura::esito lettura::pendenza(int) {
-  const std::int32_t p = voci_->leggi_32("posizione");
-  const std::int32_t g = voci_->leggi_32("pendenza");
+  const std::int32_t p = leggi_32("posizione");
+  const std::int32_t g = leggi_32("pendenza");
   if (fuori_griglia(p, margine_controllo)) return dopo_fuori_griglia();
   controlla_riga(pendenze_, ultima_pendenza_, "pendenza", p, g);
   riempi(pendenze_, p, g);
   fuori_intervallo(
-      "pendenza", g, pendenza_minima, pendenza_massima,
+      "pendenza", g,
       "il simulatore riceve " + std::to_string(pendenza_per_mille(codifica_pendenza(g))));
   return esito::continua;
 }
 
 lettura::esito lettura::curva(int) {
-  const std::int32_t a = voci_->leggi_32("inizio della curva");
-  const std::int32_t b = voci_->leggi_32("lunghezza della curva");
+  const std::int32_t a = leggi_32("inizio");
+  const std::int32_t b = leggi_32("lunghezza");
   if (fuori_griglia(a, margine_controllo)) return dopo_fuori_griglia();
   const std::int32_t da_metro = m_.tracciato.metro_successivo();
   if (const auto e = traccia_curva(m_.tracciato, parola_, a, b)) return rifiuta(e);
@@ -300,7 +289,7 @@ lettura::esito lettura::curva(int) {
            std::to_string(letta.grado));
   }
   const std::int64_t fine = std::int64_t{a} + b;
-  if (b <= 0)
+  if (b < minimo_ammesso(campo("lunghezza")))
     avvisa("curva di lunghezza " + std::to_string(b) + ": nessun tratto curvo viene tracciato");
   else if (a < da_metro && riga_ultima_curva_ > 0)
     avvisa("la curva comincia a " + std::to_string(a) +
@@ -318,9 +307,9 @@ lettura::esito lettura::curva(int) {
 }
 
 lettura::esito lettura::montagna(int) {
-  const std::int32_t inizio = voci_->leggi_32("inizio");
-  const std::int32_t fine = voci_->leggi_32("fine");
-  std::int32_t tipo = voci_->leggi_32("tipo");
+  const std::int32_t inizio = leggi_32("inizio");
+  const std::int32_t fine = leggi_32("fine");
+  std::int32_t tipo = leggi_32("tipo");
   if (fuori_griglia(inizio, margine_controllo)) return dopo_fuori_griglia();
   const std::int32_t scritto = tipo;
   const std::int32_t fine_precedente =
@@ -337,24 +326,24 @@ lettura::esito lettura::montagna(int) {
   if (cella_di(inizio) > cella_di(fine, -1))
     avvisa("tratto di montagna vuoto: da " + std::to_string(inizio) + " a " + std::to_string(fine) +
            " m non copre nessuna cella");
+  // The type the cells receive, the written one less 10 with the markers.
   if (tipo < 0 || tipo > 255)
-    avvisa("tipo di montagna " + std::to_string(scritto) + " fuori dall'intervallo da 0 a 255" +
-           std::string(scritto > 10 ? " (piu' 10 per i marcatori)" : "") +
-           ": il simulatore riceve " + std::to_string(static_cast<std::uint8_t>(tipo)));
+    fuori_intervallo("tipo", scritto,
+                     "il simulatore riceve " + std::to_string(static_cast<std::uint8_t>(tipo)));
   return esito::continua;
 }
 
 lettura::esito lettura::indicatori_v_max(int) {
   indicatore_letto i;
-  i.posizione = voci_->leggi_32("posizione");
-  i.vas = voci_->leggi_32("vas");
-  i.vbs = voci_->leggi_32("vbs");
-  i.vcs = voci_->leggi_32("vcs");
-  i.strisces = voci_->leggi_32("strisces");
-  i.vad = voci_->leggi_32("vad");
-  i.vbd = voci_->leggi_32("vbd");
-  i.vcd = voci_->leggi_32("vcd");
-  i.strisced = voci_->leggi_32("strisced");
+  i.posizione = leggi_32("posizione");
+  i.vas = leggi_32("vas");
+  i.vbs = leggi_32("vbs");
+  i.vcs = leggi_32("vcs");
+  i.strisces = leggi_32("strisces");
+  i.vad = leggi_32("vad");
+  i.vbd = leggi_32("vbd");
+  i.vcd = leggi_32("vcd");
+  i.strisced = leggi_32("strisced");
   if (fuori_griglia(i.posizione, margine_controllo)) return dopo_fuori_griglia();
   if (const auto e = memo_indicatori_v_max(m_, i, qui())) return rifiuta(e, i.posizione);
   // Each pair of speeds is packed as s / 5 · 100 + d / 5, the stripes as s · 10 + d.
@@ -362,22 +351,22 @@ lettura::esito lettura::indicatori_v_max(int) {
                                                                 {"vcs", i.vcs}, {"vad", i.vad},
                                                                 {"vbd", i.vbd}, {"vcd", i.vcd}};
   for (const auto& [nome, v] : velocita) {
-    if (v >= 0 && v <= velocita_massima_indicatore && v % 5 == 0) continue;
+    const campo_record& c = campo(nome);
+    if (valore_ammesso(c, v)) continue;
     avvisa(std::string(nome) + " " + std::to_string(v) +
-           " km/h: le velocita' degli indicatori vanno in multipli di 5 da 0 a " +
-           std::to_string(velocita_massima_indicatore) +
+           " km/h: le velocita' degli indicatori vanno in multipli di " +
+           std::to_string(c.multiplo) + " da " + std::to_string(minimo_ammesso(c)) + " a " +
+           std::to_string(massimo_ammesso(c)) +
            ", altrimenti il simulatore legge un'altra velocita'");
   }
-  fuori_intervallo("strisces", i.strisces, 0, strisce_massime,
-                   "il simulatore legge male le strisce");
-  fuori_intervallo("strisced", i.strisced, 0, strisce_massime,
-                   "il simulatore legge male le strisce");
+  fuori_intervallo("strisces", i.strisces, "il simulatore legge male le strisce");
+  fuori_intervallo("strisced", i.strisced, "il simulatore legge male le strisce");
   return esito::continua;
 }
 
 lettura::esito lettura::cartello(int) {
-  const std::int32_t p = voci_->leggi_32("posizione");
-  voci_->leggi_testo(voce_testo_);
+  const std::int32_t p = leggi_32("posizione");
+  leggi_testo("testo", voce_testo_);
   if (fuori_griglia(p, margine_controllo)) return dopo_fuori_griglia();
   // Slots 80 down to 1 hold 80 texts; slot 0 stays cleared.
   if (slot_cartello_ < 1) throw fallimento_lettura("oltre 80 cartelli indicatori");

@@ -44,18 +44,17 @@ void lettura::leggi_servizio() {
 
   stazione_ = 1;
 
-  static constexpr regola regole[] = {
-      {"percentuale massa frenata", "frenata", "massa", false, &lettura::massa_frenata, 0,
-       una_volta},
-      {"numero vetture", "vetture", "", false, &lettura::vetture, 0, una_volta},
-      {"velocita", "velocit", "", false, &lettura::velocita},
-      {"aderenza", "aderenza", "", false, &lettura::aderenza},
-      {"orologio", "orologio", "", false, &lettura::orologio, 0, una_volta},
-      {"sabbia", "sabbia", "", false, &lettura::sabbia, 0, una_volta},
-      {"segnale", "segnale", "", false, &lettura::segnale},
-      {"rallentamento", "rallentamento", "", false, &lettura::rallentamento},
-      {"abbattimento", "abbattimento", "", false, &lettura::abbattimento},
-      {"stazione", "stazione", "", false, &lettura::stazione},
+  static const regola regole[] = {
+      {"percentuale massa frenata", &lettura::massa_frenata},
+      {"numero vetture", &lettura::vetture},
+      {"velocita", &lettura::velocita},
+      {"aderenza", &lettura::aderenza},
+      {"orologio", &lettura::orologio},
+      {"sabbia", &lettura::sabbia},
+      {"segnale", &lettura::segnale},
+      {"rallentamento", &lettura::rallentamento},
+      {"abbattimento", &lettura::abbattimento},
+      {"stazione", &lettura::stazione},
   };
   const parte dati{regole, intestazioni, {}};
 
@@ -136,76 +135,79 @@ void lettura::controlla_oltre_la_fine() {
 }
 
 lettura::esito lettura::massa_frenata(int) {
-  const std::int32_t v = voci_->leggi_32("percentuale massa frenata");
+  const std::int32_t v = leggi_32("massa frenata");
   m_.tabella_servizio[slot_treno].valore_1 = v;
-  if (v < 0) avvisa("percentuale di massa frenata negativa: " + std::to_string(v));
+  if (v < minimo_ammesso(campo("massa frenata")))
+    avvisa("percentuale di massa frenata negativa: " + std::to_string(v));
   return esito::continua;
 }
 
 lettura::esito lettura::vetture(int) {
-  const std::int32_t n = voci_->leggi_32("numero vetture");
+  const std::int32_t n = leggi_32("vetture");
   m_.tabella_servizio[slot_treno].valore_3 = n;
-  if (n < 0) avvisa("numero di vetture negativo: " + std::to_string(n));
+  if (n < minimo_ammesso(campo("vetture")))
+    avvisa("numero di vetture negativo: " + std::to_string(n));
   return esito::continua;
 }
 
 lettura::esito lettura::velocita(int) {
-  const std::int32_t p = voci_->leggi_32("posizione");
-  const std::int32_t v = voci_->leggi_32("velocita'");
+  const std::int32_t p = leggi_32("posizione");
+  const std::int32_t v = leggi_32("velocita");
   if (fuori_griglia(p, margine_controllo)) return dopo_fuori_griglia();
   // Before the first row, when it starts past 0, the cells get speed 0.
   controlla_riga(velocita_, ultima_velocita_, "velocita'", p, v);
   riempi(velocita_, p, v);
   ++righe_velocita_;
-  if (nearest(v / 5.0) * 5 != v)
+  if (v % campo("velocita").multiplo != 0)
     avvisa("velocita' di " + std::to_string(v) + " km/h, non multipla di 5: il simulatore riceve " +
            std::to_string(nearest(v / 5.0) * 5) + " km/h");
   return esito::continua;
 }
 
 lettura::esito lettura::aderenza(int) {
-  const std::int32_t p = voci_->leggi_32("posizione");
-  const std::int32_t a = voci_->leggi_32("aderenza");
+  const std::int32_t p = leggi_32("posizione");
+  const std::int32_t a = leggi_32("aderenza");
   if (fuori_griglia(p, margine_controllo)) return dopo_fuori_griglia();
   controlla_riga(aderenze_, ultima_aderenza_, "aderenza", p, a);
   riempi(aderenze_, p, a);
   ++righe_aderenza_;
-  fuori_intervallo("aderenza", a, 0, 255,
+  fuori_intervallo("aderenza", a,
                    "il simulatore riceve " + std::to_string(static_cast<std::uint8_t>(a)));
   return esito::continua;
 }
 
 lettura::esito lettura::orologio(int) {
   voce_servizio& v = m_.tabella_servizio[slot_generale];
-  v.intero_3 = voci_->leggi_16("orologio, primo valore");
-  v.intero_4 = voci_->leggi_16("orologio, secondo valore");
-  v.intero_5 = voci_->leggi_16("orologio, terzo valore");
-  fuori_intervallo("ore dell'orologio", v.intero_3, 0, 23, "");
-  fuori_intervallo("minuti dell'orologio", v.intero_4, 0, 59, "");
-  fuori_intervallo("secondi dell'orologio", v.intero_5, 0, 59, "");
+  v.intero_3 = leggi_16("ore");
+  v.intero_4 = leggi_16("minuti");
+  v.intero_5 = leggi_16("secondi");
+  fuori_intervallo("ore", v.intero_3, "");
+  fuori_intervallo("minuti", v.intero_4, "");
+  fuori_intervallo("secondi", v.intero_5, "");
   return esito::continua;
 }
 
 lettura::esito lettura::sabbia(int) {
-  const std::int16_t s = voci_->leggi_16("sabbia");
+  const std::int16_t s = leggi_16("sabbia");
   m_.tabella_servizio[slot_generale].intero_1 = s;
-  if (s < 0) avvisa("scorta di sabbia negativa: " + std::to_string(s));
+  if (s < minimo_ammesso(campo("sabbia")))
+    avvisa("scorta di sabbia negativa: " + std::to_string(s));
   return esito::continua;
 }
 
 lettura::esito lettura::segnale(int) {
   segnale_letto g;
-  g.posizione = voci_->leggi_32("posizione");
-  g.sx = voci_->leggi_32("sx");
-  g.s1 = voci_->leggi_32("s1");
-  g.s2 = voci_->leggi_32("s2");
-  g.s3 = voci_->leggi_32("s3");
-  g.rapp = voci_->leggi_32("rapp");
-  g.dx = voci_->leggi_32("dx");
-  g.d1 = voci_->leggi_32("d1");
-  g.d2 = voci_->leggi_32("d2");
-  g.d3 = voci_->leggi_32("d3");
-  g.tempo = voci_->leggi_32("tempo");
+  g.posizione = leggi_32("posizione");
+  g.sx = leggi_32("sx");
+  g.s1 = leggi_32("s1");
+  g.s2 = leggi_32("s2");
+  g.s3 = leggi_32("s3");
+  g.rapp = leggi_32("rapp");
+  g.dx = leggi_32("dx");
+  g.d1 = leggi_32("d1");
+  g.d2 = leggi_32("d2");
+  g.d3 = leggi_32("d3");
+  g.tempo = leggi_32("tempo");
   if (fuori_griglia(g.posizione, margine_controllo)) return dopo_fuori_griglia();
   const std::int32_t tempo = g.tempo;
   if (const auto e = memo_segnale(m_, g, qui())) return rifiuta(e, g.posizione);
@@ -213,16 +215,16 @@ lettura::esito lettura::segnale(int) {
   // The values are packed two by two (s1·10 + d1, ..., rapp·10 + sx·3 + dx):
   // outside these ranges the simulator unpacks others.
   constexpr std::string_view confusi = "il simulatore legge male i valori del segnale";
-  fuori_intervallo("sx", g.sx, 0, 2, confusi);
-  fuori_intervallo("dx", g.dx, 0, 2, confusi);
+  fuori_intervallo("sx", g.sx, confusi);
+  fuori_intervallo("dx", g.dx, confusi);
   const std::pair<std::string_view, std::int32_t> cifre[] = {
       {"s1", g.s1}, {"s2", g.s2}, {"s3", g.s3}, {"rapp", g.rapp},
       {"d1", g.d1}, {"d2", g.d2}, {"d3", g.d3}};
-  for (const auto& [nome, v] : cifre) fuori_intervallo(nome, v, 0, 9, confusi);
-  if (g.sx == 2 && (tempo < 0 || tempo > 255))
-    avvisa("tempo " + std::to_string(tempo) +
-           " fuori dall'intervallo da 0 a 255: il simulatore riceve " +
-           std::to_string(static_cast<std::uint8_t>(g.tempo)));
+  for (const auto& [nome, v] : cifre) fuori_intervallo(nome, v, confusi);
+  const campo_record& t = campo("tempo");
+  if (g.sx == 2 && (tempo < minimo_ammesso(t) || tempo > massimo_ammesso(t)))
+    fuori_intervallo("tempo", tempo,
+                     "il simulatore riceve " + std::to_string(static_cast<std::uint8_t>(g.tempo)));
   else if (g.sx == 2 && tempo != g.tempo)
     avvisa("tempo " + std::to_string(tempo) + ": il simulatore riceve " + std::to_string(g.tempo) +
            " (un tempo da 1 a 100 vale " + std::to_string(g.tempo) + ")");
@@ -232,12 +234,12 @@ lettura::esito lettura::segnale(int) {
 }
 
 lettura::esito lettura::rallentamento(int) {
-  const std::int32_t x = voci_->leggi_32("x");
-  const std::int32_t v = voci_->leggi_32("v");
-  const std::int32_t l = voci_->leggi_32("l");
-  const std::int32_t f_tt = voci_->leggi_32("f_tt");
-  const std::int32_t f_ta = voci_->leggi_32("f_ta");
-  const std::int32_t d_v = voci_->leggi_32("d_v");
+  const std::int32_t x = leggi_32("x");
+  const std::int32_t v = leggi_32("v");
+  const std::int32_t l = leggi_32("l");
+  const std::int32_t f_tt = leggi_32("f_tt");
+  const std::int32_t f_ta = leggi_32("f_ta");
+  const std::int32_t d_v = leggi_32("d_v");
   if (fuori_griglia(x, margine_controllo)) return dopo_fuori_griglia();
   // A slowdown whose end cell is not past its start never ends: the marking
   // pass would look for its end up to the next slowdown's, or the grid's end.
@@ -255,23 +257,22 @@ lettura::esito lettura::rallentamento(int) {
     avvisa("f_ta " + std::to_string(f_ta) + " ignorato: un rallentamento che comincia entro " +
            std::to_string(inizio_minimo_avviso) + " m non ha avviso ne' preavvisi");
   constexpr std::string_view sedici = "il simulatore ne riceve gli ultimi 16 bit";
-  fuori_intervallo("velocita' del rallentamento", v, INT16_MIN, INT16_MAX, sedici);
-  fuori_intervallo("f_tt", f_tt, 0, 1, "");
-  fuori_intervallo("d_v", d_v, INT16_MIN, INT16_MAX, sedici);
+  fuori_intervallo("v", v, sedici);
+  fuori_intervallo("f_tt", f_tt, "");
+  fuori_intervallo("d_v", d_v, sedici);
   return esito::continua;
 }
 
 lettura::esito lettura::abbattimento(int) {
-  const std::int32_t p = voci_->leggi_32("posizione");
-  const std::int32_t w = voci_->leggi_32("valore");
+  const std::int32_t p = leggi_32("posizione");
+  const std::int32_t w = leggi_32("velocita");
   if (fuori_griglia(p, margine_controllo)) return dopo_fuori_griglia();
   if (const auto e = memo_abbattimento(m_, p, w, qui())) return rifiuta(e, p);
   if (w < 0)
     avvisa("abbattimento a " + std::to_string(w) +
            " km/h: con 0 o meno l'abbattimento e' nullo, e il simulatore non ne riceve la "
            "velocita' (scrivete 0 per un abbattimento nullo)");
-  fuori_intervallo("velocita' dell'abbattimento", w, INT16_MIN, INT16_MAX,
-                   "il simulatore ne riceve gli ultimi 16 bit");
+  fuori_intervallo("velocita", w, "il simulatore ne riceve gli ultimi 16 bit");
   return esito::continua;
 }
 
@@ -285,30 +286,30 @@ lettura::esito lettura::stazione(int) {
 lettura::esito lettura::leggi_stazione(std::int32_t i) {
   voce_servizio& s = m_.tabella_servizio[static_cast<std::size_t>(i)];
 
-  const std::int32_t p = voci_->leggi_32("posizione della stazione");
+  const std::int32_t p = leggi_32("posizione");
   s.valore_3 = p;
   if (fuori_griglia(p, margine_stazione)) return dopo_fuori_griglia();
   if (p % metri_cella != 0) return rifiuta(errore_stazione_posizione, p);
-  s.tipo_voce = voci_->leggi_8("tipo della stazione");
-  const std::int32_t lunghezza = voci_->leggi_32("lunghezza della zona");
+  s.tipo_voce = leggi_8("tipo");
+  const std::int32_t lunghezza = leggi_32("lunghezza");
   if (lunghezza % passo_zona != 0) return rifiuta(errore_stazione_lunghezza, p);
   // Items 4 to 6 are crossed: codice_1, then codice_5, then codice_4.
-  s.codice_1 = voci_->leggi_8("codice_1");
-  s.codice_5 = voci_->leggi_8("codice_5");
-  s.codice_4 = voci_->leggi_8("codice_4");
+  s.codice_1 = leggi_8("codice_1");
+  s.codice_5 = leggi_8("codice_5");
+  s.codice_4 = leggi_8("codice_4");
   const std::uint8_t codice_5_scritto = s.codice_5;
   const std::uint8_t codice_4_scritto = s.codice_4;
-  s.intero_1 = voci_->leggi_16("intero_1");
-  s.intero_2 = voci_->leggi_16("intero_2");
-  s.codice_2 = voci_->leggi_8("codice_2");
-  s.intero_3 = voci_->leggi_16("intero_3");
-  s.intero_4 = voci_->leggi_16("intero_4");
-  s.intero_5 = voci_->leggi_16("intero_5");
-  s.codice_3 = voci_->leggi_8("codice_3");
-  const std::int64_t ore = voci_->leggi_32("ore");
-  const std::int64_t minuti = voci_->leggi_32("minuti");
-  const std::int64_t secondi = voci_->leggi_32("secondi");
-  voci_->leggi_testo(voce_testo_);
+  s.intero_1 = leggi_16("intero_1");
+  s.intero_2 = leggi_16("intero_2");
+  s.codice_2 = leggi_8("codice_2");
+  s.intero_3 = leggi_16("intero_3");
+  s.intero_4 = leggi_16("intero_4");
+  s.intero_5 = leggi_16("intero_5");
+  s.codice_3 = leggi_8("codice_3");
+  const std::int64_t ore = leggi_32("ore");
+  const std::int64_t minuti = leggi_32("minuti");
+  const std::int64_t secondi = leggi_32("secondi");
+  leggi_testo("nome", voce_testo_);
   s.testo = voce_testo_;
   const std::int64_t orario = (ore * 60 + minuti) * 60 + secondi;
   if (!sta_in_32_bit(orario))
@@ -391,9 +392,9 @@ lettura::esito lettura::leggi_stazione(std::int32_t i) {
   righe_stazioni_[static_cast<std::size_t>(i)] = riga_parola_;
 
   const std::string riceve = "il simulatore riceve l'orario " + orario_scritto(orario);
-  fuori_intervallo("ore", ore, 0, 23, riceve);
-  fuori_intervallo("minuti", minuti, 0, 59, riceve);
-  fuori_intervallo("secondi", secondi, 0, 59, riceve);
+  fuori_intervallo("ore", ore, riceve);
+  fuori_intervallo("minuti", minuti, riceve);
+  fuori_intervallo("secondi", secondi, riceve);
   // The origin's two codes are always cleared, and the guide says so.
   if (i > 1 && codice_5_scritto != 0 && s.codice_5 == 0)
     avvisa("codice_5 " + std::to_string(codice_5_scritto) +

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/descrizione_campi.h"
 #include "model/errori.h"
 #include "sources/fonte_memoria.h"
 #include "sources/lettura.h"
@@ -911,7 +912,7 @@ TEST(Stazioni, ValuesBeyondTheirFieldsFail) {
   } casi[] = {
       {"stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 1000000,0,0, A", "orario"},
       {"stazione, -2000000000, 7, 2000000000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "zona"},
-      {"stazione, 0, 256, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "tipo della stazione"},
+      {"stazione, 0, 256, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "per il campo tipo (byte"},
       {"stazione, 0, 4, 1000, 0,0,0, 40000,0,0, 0,0,0, 0, 0,0,0, A", "intero_1"},
   };
   for (const auto& c : casi) {
@@ -1221,6 +1222,67 @@ TEST(Avvisi, AnUnknownKeywordRightAfterTheOpeningOfADataPart) {
     const lettura_prova r(c.linea, c.servizio);
     EXPECT_EQ(primo_codice(r.m), 0) << c.avviso;
     EXPECT_NE(std::find(r.avvisi.begin(), r.avvisi.end(), c.avviso), r.avvisi.end()) << c.avviso;
+  }
+}
+
+// A comment past the comment rule's limit is looked at as a keyword: one
+// without a record's words is passed over with a warning at its line (one
+// with them is an author's error: RegoleParole.CommentRuleLimits). A blank
+// line, or a record, between the comments starts the count again.
+TEST(Avvisi, ACommentPastTheLimitIsToldAbout) {
+  const std::string oltre =
+      "\" dopo altri 2 di fila: e' letto come parola chiave; non e' un record ed e' ignorato, ma "
+      "con la parola di un record sarebbe letto come quel record (al massimo 2 commenti di fila: "
+      "unite le righe, o separatele con una riga vuota)";
+  const struct {
+    std::string nome;
+    std::string linea, servizio;
+    std::vector<std::string> avvisi;
+  } casi[] = {
+      {"three in the data part",
+       linea({"-- a", "-- b", "-- c", "pendenza, 0, 0"}),
+       servizio({"velocita, 0, 50", "-- a", "-- b", "-- c", "-- d", "-- e", "-- f",
+                 "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
+                 "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "aderenza, 0, 100"}),
+       {"linea.txt:6: commento \"-- c" + oltre, "servizio.txt:6: commento \"-- c" + oltre,
+        "servizio.txt:9: commento \"-- f" + oltre}},
+      {"two, a blank line, two",
+       linea({"-- a", "-- b", "", "-- c", "-- d", "pendenza, 0, 0", "-- e", "-- f",
+              "pendenza, 50, 1"}),
+       servizio({"velocita, 0, 50", "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
+                 "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "aderenza, 0, 100"}),
+       {}},
+      // A comment after a record's last field is the first of the ones in a row.
+      {"one after a record's fields",
+       linea({"pendenza, 0, 0, -- a", "-- b", "-- c"}),
+       servizio({"velocita, 0, 50", "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
+                 "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "aderenza, 0, 100"}),
+       {"linea.txt:6: commento \"-- c" + oltre}},
+      // A keyword with a dash is a comment: the board is not read, which is
+      // an author's error, and the rest of its line goes with it.
+      {"a keyword with a dash",
+       linea({"cartello-indicatore, 2800, (X)"}),
+       servizio({"velocita, 0, 50", "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
+                 "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "aderenza, 0, 100"}),
+       {"linea.txt:4: errore: la parola chiave \"cartello-indicatore\" contiene un trattino, che "
+        "ne fa un commento: il record \"cartello_indicatore\" non viene letto (scrivete "
+        "\"cartello_indicatore\")"}},
+      {"eleven in the [generale] part",
+       testo({"[generale]", "-- 1", "-- 2", "-- 3", "-- 4", "-- 5", "-- 6", "-- 7", "-- 8", "-- 9",
+              "-- 10", "-- 11", "lunghezza percorso, 10000", "[curve]", "[fine]"}),
+       servizio({"velocita, 0, 50", "segnale, 1550, 1, 4, 0,  0, 0, 1,  3,0,0, 0",
+                 "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A", "aderenza, 0, 100"}),
+       {"linea.txt:12: commento \"-- 11\" dopo altri 10 di fila: e' letto come parola chiave; "
+        "non e' un record ed e' ignorato, ma con la parola di un record sarebbe letto come quel "
+        "record (al massimo 10 commenti di fila: unite le righe, o separatele con una riga "
+        "vuota)"}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const lettura_prova r(c.linea, c.servizio, 1);
+    EXPECT_EQ(primo_codice(r.m), 0);
+    EXPECT_EQ(r.avvisi, c.avvisi);
+    EXPECT_EQ(conta_celle(r.m.celle, cella_cartello), 0);
   }
 }
 

@@ -19,6 +19,7 @@
 
 #include "model/collocazione.h"
 #include "model/modello.h"
+#include "sources/campi_record.h"
 #include "sources/fonte.h"
 #include "sources/lettore.h"
 #include "sources/voci.h"
@@ -64,22 +65,27 @@ class lettura {
   // record is passed over and the reading goes on.
   enum class esito { continua, fine_dati, termina, rifiutato };
 
-  // What sets a record kind apart, for the reading and the warnings.
+  // What sets a record kind apart, for the reading and the warnings: the
+  // field table's record says which.
   enum tratto_regola : std::uint8_t {
     solo_con_tracciato = 1,  // read only when the track is plotted (curves)
     cifre_nella_parola = 2,  // digits in its keyword are its own (curvad5, 4 codici)
     una_volta = 4,           // one value: a second record replaces the first
   };
-  // One record kind of a part: the keyword item holds both words (the second
-  // may be empty), compared with exact case or without regard to case.
+  // One record kind of a part: the record of the field table of that name,
+  // whose words, case and traits are copied here, and its handler. The
+  // keyword item holds both words (the second may be empty), compared with
+  // exact case or without regard to case.
   struct regola {
-    std::string_view nome;  // the record as the writer spells it, for messages
+    regola(std::string_view record, esito (lettura::*g)(int), int a = 0);
+    const record_sorgente* record;
+    std::string_view nome;  // the record as messages name it
     std::string_view parola_1;
     std::string_view parola_2;
     bool maiuscole;
     esito (lettura::*gestisci)(int);
-    int argomento = 0;
-    std::uint8_t tratti = 0;
+    int argomento;
+    std::uint8_t tratti;
   };
   // What a part of a file is, for the keyword loop: its records, and for
   // the warnings the section headers its writer uses and, in a [generale]
@@ -127,6 +133,19 @@ class lettura {
   origine qui() const;
   luogo_errore luogo(std::string dettaglio = {}, std::string spiegazione = {}) const;
 
+  // The fields of the record being read, in the field table's order, each
+  // read with the table's width and named by it in any failure. `nome` is
+  // the field the handler expects next: a table that says otherwise is a
+  // fault of the program (std::logic_error).
+  std::int32_t leggi_32(std::string_view nome);
+  std::int16_t leggi_16(std::string_view nome);
+  std::uint8_t leggi_8(std::string_view nome);
+  void leggi_testo(std::string_view nome, std::string& testo);
+  const campo_record& prossimo_campo(std::string_view nome, larghezza l, bool testo);
+  std::int64_t leggi_numero(std::string_view nome, larghezza l);
+  // A field of the record being read, as the table gives it.
+  const campo_record& campo(std::string_view nome) const;
+
   // Warnings, at the record's line unless another is given.
   void avvisa(std::string testo);
   void avvisa(std::int32_t riga, std::string testo);
@@ -134,10 +153,9 @@ class lettura {
   // record that cannot be read as written. The reading goes on.
   void errore_autore(std::string testo);
   void errore_autore(std::int32_t riga, std::string testo);
-  // A value outside the range the authors' guide gives: the warning says
-  // what the simulator will receive instead.
-  void fuori_intervallo(std::string_view campo, std::int64_t valore, std::int64_t minimo,
-                        std::int64_t massimo, std::string_view conseguenza);
+  // A value of the field `nome` outside the range the field table gives: the
+  // warning says what the simulator will receive instead.
+  void fuori_intervallo(std::string_view nome, std::int64_t valore, std::string_view conseguenza);
   // What a placement replaced, told as it happens.
   void avvisa_sostituzioni(std::size_t da);
   // Texts the simulator shows in Windows-1252.
@@ -236,9 +254,14 @@ class lettura {
   std::string nome_corrente_;
   std::string testo_;
   std::optional<lettore_voci> voci_;
-  std::string parola_;            // the keyword item being handled
-  std::int32_t riga_parola_ = 0;  // its line
+  const record_sorgente* record_ = nullptr;  // the record being read
+  std::size_t campi_letti_ = 0;              // and how many of its fields
+  std::string parola_;                       // the keyword item being handled
+  std::int32_t riga_parola_ = 0;             // its line
   std::int32_t riga_senza_avvisi_ = 0;
+  // The comments replaced before the keyword item, when it is a comment too:
+  // the comment rule's limit was reached.
+  int commenti_oltre_limite_ = 0;
   // The last record read, for items left over on its line.
   std::string_view ultimo_record_;
   std::int32_t riga_ultimo_record_ = 0;

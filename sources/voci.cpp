@@ -311,8 +311,8 @@ void lettore_voci::controlla_migliaia(std::size_t inizio, std::size_t fine_numer
                        ", senza separatore");
 }
 
-void lettore_voci::leggi_testo(std::string& voce) {
-  if (fine()) fallisci_fine({});
+void lettore_voci::leggi_testo(std::string& voce, std::string_view campo) {
+  if (fine()) fallisci_fine(campo);
   salta_spazi();
   nota_inizio_voce(pos_);
   std::size_t da = pos_;

@@ -57,8 +57,9 @@ class lettore_voci {
   // The next item as text, into `voce` (its storage is reused). Leading
   // blanks and tabs are skipped and trailing ones are not part of the item;
   // an item that starts with a double quote runs to the closing quote, kept
-  // verbatim, and whatever follows up to the delimiter is dropped.
-  void leggi_testo(std::string& voce);
+  // verbatim, and whatever follows up to the delimiter is dropped. `campo`
+  // names the field, if it is one, in the failure's detail.
+  void leggi_testo(std::string& voce, std::string_view campo = {});
 
   // The next item as a whole number that must fit `l`: optional blanks, an
   // optional sign and decimal digits; an empty item reads 0. `campo` names

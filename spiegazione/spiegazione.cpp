@@ -6,6 +6,7 @@
 #include "model/descrizione_campi.h"
 #include "model/oggetti_ferroviari.h"
 #include "model/testo_valori.h"
+#include "sources/campi_record.h"
 #include "sources/voci.h"
 
 namespace compattatore {
@@ -46,6 +47,25 @@ class spiegazione {
     return t;
   }
 
+  // The fields of the record behind an event, by name: "  riga 48: x 75000 m,
+  // v 50 km/h, ...". Nothing when its line does not read as a record.
+  std::string campi_della_riga(origine o) const {
+    if (o.fonte == fonte_origine::nessuna) return {};
+    const bool linea = o.fonte == fonte_origine::linea;
+    const std::vector<std::string>& righe = linea ? righe_.linea : righe_.servizio;
+    if (o.riga < 1 || static_cast<std::size_t>(o.riga) > righe.size()) return {};
+    const riga_record r = leggi_riga_record(linea ? sorgente::linea : sorgente::servizio,
+                                            righe[static_cast<std::size_t>(o.riga) - 1]);
+    if (r.campi.empty()) return {};
+    std::string t = "  riga " + std::to_string(o.riga) + ":";
+    for (std::size_t k = 0; k < r.campi.size(); ++k) {
+      t += (k == 0 ? " " : ", ") + std::string(r.campi[k].campo->nome) + " " +
+           leggibile(r.campi[k].valore, 60);
+      if (!r.campi[k].campo->unita.empty()) t += " " + std::string(r.campi[k].campo->unita);
+    }
+    return t + "\n";
+  }
+
   static std::string valore(const campo_descritto& c) {
     std::string t = std::string(c.nome) + " " + std::to_string(c.valore);
     if (!c.unita.empty()) t += " " + std::string(c.unita);
@@ -71,6 +91,7 @@ class spiegazione {
         for (const campo_descritto& f : campi) t += " " + valore(f);
         t += "\n";
       }
+      t += campi_della_riga(o.evento);
     }
     if (i == cella_marcata) {
       t += "marchio:";

@@ -47,9 +47,15 @@ TEST_F(Spiegazione, ASignalWithItsRecord) {
 }
 
 TEST_F(Spiegazione, AStationStopAndTheApproachCodesBeforeIt) {
+  // The record's seventeen fields by name, its name too.
   EXPECT_NE(spiega(9).find("evento: fermata, da servizio.txt:23 (stazione,       0,  4, 1000,  "
-                           "0, 1, 0,  1,1,0,  4,1,1,    1,   0,55, 0, QUARVE)\n  stazione 1\n"),
-            std::string::npos);
+                           "0, 1, 0,  1,1,0,  4,1,1,    1,   0,55, 0, QUARVE)\n  stazione 1\n"
+                           "  riga 23: posizione 0 m, tipo 4, lunghezza 1000 m, codice_1 0, "
+                           "codice_5 1, codice_4 0, intero_1 1, intero_2 1, codice_2 0, intero_3 "
+                           "4, intero_4 1, intero_5 1, codice_3 1, ore 0 h, minuti 55 min, "
+                           "secondi 0 s, nome QUARVE\n"),
+            std::string::npos)
+      << spiega(9);
   const std::string codice = spiega(8, 420);
   EXPECT_NE(codice.find("avviso 81, da servizio.txt:23 (stazione,"), std::string::npos) << codice;
   EXPECT_NE(codice.find("zona di stazione: stazione 1 QUARVE, da -500 a 500 m\n"),
@@ -60,7 +66,8 @@ TEST_F(Spiegazione, AStationStopAndTheApproachCodesBeforeIt) {
 TEST_F(Spiegazione, TheSlowdownsWarningCellAndACheckPointThePassAdded) {
   const std::string avviso = spiega(1477);
   EXPECT_NE(avviso.find("evento: avviso rallentamento, da servizio.txt:48 (rallentamento,   "
-                        "75000,    50,  100, 1,  0,  0)\n  velocita 50 km/h d_v 0\n"),
+                        "75000,    50,  100, 1,  0,  0)\n  velocita 50 km/h d_v 0\n"
+                        "  riga 48: x 75000 m, v 50 km/h, l 100 m, f_tt 1, f_ta 0, d_v 0\n"),
             std::string::npos)
       << avviso;
   const std::string aggiunto = spiega(1496);

@@ -342,9 +342,8 @@ TEST(ErroriAutore, EachMistakeOfASmallScenarioIsToldAtItsLine) {
        "si separano con ','",
        errore},
       {"a blank between thousands", L, con(S, "stazione,    9000,", "stazione,    9 000,"), T, 13,
-       "spazio come separatore delle migliaia in \"9 000\" (campo posizione della stazione): "
-       "sarebbe letto come 2 numeri, 9 e 000, e i campi dopo slitterebbero; scrivete 9000, senza "
-       "separatore",
+       "spazio come separatore delle migliaia in \"9 000\" (campo posizione): sarebbe letto come "
+       "2 numeri, 9 e 000, e i campi dopo slitterebbero; scrivete 9000, senza separatore",
        errore},
       {"';' on one line", L,
        con(S, segnale_2700, "segnale;    2700;   2; 4; 0;  0; 0;    2;  2;0;0; 0"), T, 16,
@@ -487,8 +486,8 @@ TEST(ErroriAutore, ErrorsNameTheOtherPartyAndTheRecord) {
        "in ordine di posizione)"},
       {"a dot between thousands", L, con(S, "stazione,    7900,", "stazione,    7.900,"),
        "S:25: errore di lettura delle sorgenti: voce \"7.900\" non e' un numero intero per il "
-       "campo posizione della stazione (intero a 32 bit con segno, da -2147483648 a 2147483647); "
-       "probabile causa: separatore delle migliaia (scrivete 7900, senza separatore)"},
+       "campo posizione (intero a 32 bit con segno, da -2147483648 a 2147483647); probabile "
+       "causa: separatore delle migliaia (scrivete 7900, senza separatore)"},
       {"a numeric field short", L, con(S, segnale, segnale.substr(0, segnale.rfind(','))),
        "S:57: errore di lettura delle sorgenti: voce \"segnale\" non e' un numero intero per il "
        "campo tempo (intero a 32 bit con segno, da -2147483648 a 2147483647); probabile causa: al "

@@ -409,7 +409,7 @@ TEST(RigaDiComando, HelpAndVersion) {
     EXPECT_TRUE(proprio.starts_with(descrizione + "\nUso: compattatore " + nome + " ")) << proprio;
   }
   for (const char* comando :
-       {"esporta", "compatta", "controlla", "spiega", "disegna", "mostra", "confronta"})
+       {"esporta", "nuovo", "compatta", "controlla", "spiega", "disegna", "mostra", "confronta"})
     EXPECT_NE(std::find(elencati.begin(), elencati.end(), comando), elencati.end()) << comando;
   EXPECT_TRUE(fs::is_empty(d.percorso()));
 }

@@ -465,6 +465,10 @@ TEST_F(WindowsSottoWine, CommandLineGivesTheNativeOutputAndFiles) {
       {{"--help"}, guasto::nessuno},
       {{"comando-inesistente"}, guasto::nessuno},
       {{"esporta", "{DIR}"}, guasto::nessuno},
+      // The starting point compacts with no warning; a second one is refused.
+      {{"nuovo", "{DIR}", "Nuova", "1"}, guasto::nessuno},
+      {{"compatta", "{DIR}", "Nuova", "1", "--rigoroso"}, guasto::nessuno},
+      {{"nuovo", "{DIR}", "Nuova", "1"}, guasto::nessuno},
       {{"compatta", "{DIR}", "Quarve_Lentra", "58213"}, guasto::nessuno},
       {{"mostra", "{DIR}/Quarve_Lentra_58213.dat"}, guasto::nessuno},
       {{"mostra", "{DIR}/Quarve_Lentra_58213.sim", "{DIR}/Quarve_Lentra_linea.dat"},
@@ -515,8 +519,14 @@ TEST_F(WindowsSottoWine, CommandLineGivesTheNativeOutputAndFiles) {
           << nativo.errori;
     }
     if (passo.argomenti[0] == "compatta" && nativo.stato == 0) {
-      EXPECT_TRUE(nativo.uscita.starts_with("Quarve_Lentra 58213: 106000 m, 24 stazioni"))
+      EXPECT_TRUE(nativo.uscita.starts_with(passo.argomenti[2] == "Nuova"
+                                                ? "Nuova 1: 6000 m, 2 stazioni"
+                                                : "Quarve_Lentra 58213: 106000 m, 24 stazioni"))
           << nativo.uscita;
+    }
+    if (passo.argomenti[0] == "nuovo") {
+      EXPECT_TRUE(nativo.stato == 0 || nativo.errori.find("esistono gia'") != std::string::npos)
+          << nativo.errori;
     }
     if (passo.argomenti[0] == "mostra") {
       EXPECT_EQ(nativo.stato, 0) << nativo.errori;
