@@ -140,15 +140,16 @@ bool documenti_del_treno(const modello& m, const std::string& directory,
   if (!errori.empty()) {
     std::string testo;
     for (const errore_documenti& e : errori)
-      testo += testo_avviso({nome_dati, e.riga, e.testo, 0, /*errore=*/true}) + "\n";
+      testo += testo_avviso({percorso_dati, e.riga, e.testo, 0, /*errore=*/true}) + "\n";
     piattaforma::scrivi_errore(testo +
                                "compattatore: " + quanti(std::ssize(errori), "errore", "errori") +
-                               " in " + nome_dati + ": " + non_scritto + "\n");
+                               " in " + percorso_dati + ": " + non_scritto + "\n");
     return false;
   }
   const std::string scheda = nome_scheda(m.nome_linea, m.numero_treno);
   for (const std::string& a : d.avvisi)
-    piattaforma::scrivi_errore(testo_avviso({scheda, 0, a, 0, /*errore=*/false}) + "\n");
+    piattaforma::scrivi_errore(
+        testo_avviso({piattaforma::percorso(directory, scheda), 0, a, 0, /*errore=*/false}) + "\n");
   file.push_back(file_di_testo(scheda, testo_documento(d.scheda)));
   file.push_back(file_di_testo(nome_rallentamenti(m.nome_linea, m.numero_treno),
                                testo_documento(d.rallentamenti)));

@@ -72,6 +72,7 @@ TEST_F(Documenti, WritesTheTwoPapersAndNothingCompacted) {
 // it; so does a train whose author's file is wrong. Papers already there
 // stay as they were.
 TEST_F(Documenti, AnErrorWritesNoPaper) {
+  const std::string D = dir().string();
   const struct {
     const char* caso;
     std::string linea;
@@ -87,13 +88,18 @@ TEST_F(Documenti, AnErrorWritesNoPaper) {
        servizio_valido, "", ""},
       {"parola sbagliata nel file dell'autore", linea_valida, servizio_valido,
        "[generale]\r\ncategoira, V80\r\n",
-       "L_T_documenti.txt:2: errore: parola chiave sconosciuta \"categoira\" (si scrivono "
-       "categoria, rango, classificazione, massa bloccata, velocita di marcia, recupero)\n"
-       "compattatore: 1 errore in L_T_documenti.txt: nessun documento scritto\n"},
+       D +
+           "/L_T_documenti.txt:2: errore: parola chiave sconosciuta \"categoira\" (si scrivono "
+           "categoria, rango, classificazione, massa bloccata, velocita di marcia, recupero)\n"
+           "compattatore: 1 errore in " +
+           D + "/L_T_documenti.txt: nessun documento scritto\n"},
       {"recupero di una stazione che il treno non ha", linea_valida, servizio_valido,
        "[generale]\r\n\r\nrecupero, TERZA, 1\r\n",
-       "L_T_documenti.txt:3: errore: recupero: nessuna stazione del treno si chiama \"TERZA\"\n"
-       "compattatore: 1 errore in L_T_documenti.txt: nessun documento scritto\n"},
+       D +
+           "/L_T_documenti.txt:3: errore: recupero: nessuna stazione del treno si chiama "
+           "\"TERZA\"\n"
+           "compattatore: 1 errore in " +
+           D + "/L_T_documenti.txt: nessun documento scritto\n"},
   };
   for (const auto& c : casi) {
     SCOPED_TRACE(c.caso);
@@ -162,6 +168,7 @@ TEST_F(Documenti, EveryTrainOfTheLine) {
 // compatta --documenti: the papers beside the three compacted files, in the
 // same set; a wrong data file stops the whole set, papers and files.
 TEST_F(Documenti, CompattaWritesThePapersInTheSameSet) {
+  const std::string D = dir().string();
   scrivi(linea_valida, servizio_valido);
   prove::scrivi_tutto(dir() / "L_T_documenti.txt", dati_autore);
   const auto e = comando("compatta", {"--documenti"});
@@ -182,9 +189,12 @@ TEST_F(Documenti, CompattaWritesThePapersInTheSameSet) {
   prove::scrivi_tutto(dir() / "L_T-.txt", con(servizio_valido, "0,55, 0", "0,56, 0"));
   const auto rifiutato = comando("compatta", {"--documenti"});
   EXPECT_EQ(rifiutato.stato, 1);
-  EXPECT_EQ(rifiutato.errori,
-            "L_T_documenti.txt:2: errore: rango \"Z\": A, B o C, come i ranghi degli indicatori\n"
-            "compattatore: 1 errore in L_T_documenti.txt: nessun file scritto\n");
+  EXPECT_EQ(
+      rifiutato.errori,
+      D +
+          "/L_T_documenti.txt:2: errore: rango \"Z\": A, B o C, come i ranghi degli indicatori\n"
+          "compattatore: 1 errore in " +
+          D + "/L_T_documenti.txt: nessun file scritto\n");
   auto dopo = prove::contenuto_cartella(dir());
   dopo.erase("L_T-.txt");
   auto attesi = prima;
