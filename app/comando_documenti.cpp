@@ -163,9 +163,9 @@ void aggiungi_documenti(CLI::App& app, azione_comando& scelta) {
       "in memoria come compatta, senza scrivere i file compattati, e scrive la scheda treno\n"
       "DIR/LINEA_TRENO_scheda_treno.txt e l'ordine di rallentamento\n"
       "DIR/LINEA_TRENO_rallentamenti.txt, con le stazioni, gli orari, le velocita' e i\n"
-      "rallentamenti dello scenario. Categoria, classificazione, massa bloccata, velocita'\n"
-      "di marcia e recuperi vengono da DIR/LINEA_TRENO_documenti.txt, se c'e'; altrimenti\n"
-      "restano in bianco. Senza TRENO lo fa per ogni treno della linea (ogni\n"
+      "rallentamenti dello scenario. Categoria, rango, classificazione, massa bloccata,\n"
+      "velocita' di marcia e recuperi vengono da DIR/LINEA_TRENO_documenti.txt, se c'e';\n"
+      "altrimenti restano in bianco. Senza TRENO lo fa per ogni treno della linea (ogni\n"
       "DIR/LINEA_TRENO-.txt). Un treno con un errore non ha documenti: l'errore e' quello\n"
       "di compatta, e lo stato di uscita e' 1. I documenti di tutti i treni si scrivono\n"
       "insieme, come i file compattati. Se riesce stampa una riga per treno.");
