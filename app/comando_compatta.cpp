@@ -45,7 +45,7 @@ int compatta_sorgenti(const opzioni_compatta& o) {
   const modello& m = letto.m;
   const risultato_compattazione& r = letto.risultato;
   if (o.tempi) stampa_tempi(tempi);
-  piattaforma::scrivi_errore(testo_avvisi(m));
+  piattaforma::scrivi_errore(testo_avvertenze(m));
   if (r.errore != 0) {
     piattaforma::scrivi_errore(testo_errore(m, /*per_autore=*/true) + "\n");
     return stato_errore_scenario;
@@ -54,9 +54,9 @@ int compatta_sorgenti(const opzioni_compatta& o) {
     piattaforma::scrivi_errore(testo_errori_autore(m));
     return stato_errore_scenario;
   }
-  if (o.rigoroso && m.numero_avvisi > 0) {
-    piattaforma::scrivi_errore("compattatore: " + std::to_string(m.numero_avvisi) +
-                               (m.numero_avvisi == 1 ? " avviso" : " avvisi") +
+  if (o.rigoroso && m.numero_avvertenze > 0) {
+    piattaforma::scrivi_errore("compattatore: " + std::to_string(m.numero_avvertenze) +
+                               (m.numero_avvertenze == 1 ? " avviso" : " avvisi") +
                                " con --rigoroso: nessun file scritto\n");
     return stato_errore_scenario;
   }
@@ -89,7 +89,7 @@ void aggiungi_compatta(CLI::App& app, azione_comando& scelta) {
       "DIR/LINEA_TRENO.dat. Se trova un errore lo segnala e non scrive nulla. Gli avvisi\n"
       "(FILE:RIGA: attenzione: ...) dicono cio' che lo scenario perde o riceve diverso da\n"
       "come e' scritto; ne mostra al piu' " +
-          std::to_string(avvisi_mostrati) +
+          std::to_string(avvertenze_mostrate) +
           ". Se riesce stampa una riga con cio' che ha\n"
           "compattato.");
   const auto o = std::make_shared<opzioni_compatta>();

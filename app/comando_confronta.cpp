@@ -5,8 +5,8 @@
 
 #include "app/comandi.h"
 #include "ispezione/confronto.h"
-#include "ispezione/lettura_disco.h"
-#include "ispezione/lettura_file.h"
+#include "ispezione/file_riletti.h"
+#include "ispezione/insieme_riletto.h"
 #include "model/nomi_file.h"
 #include "piattaforma/piattaforma.h"
 

@@ -23,10 +23,10 @@ int controlla_sorgenti(const opzioni_controlla& o) {
                                           .verifica_tracciato_rimasto = true});
   const modello& m = letto.m;
   const std::string elenco =
-      elenco_controllo(m) + totali(m.errori_in_tutto(), m.numero_avvisi) + "\n";
+      elenco_controllo(m) + totali(m.errori_in_tutto(), m.numero_avvertenze) + "\n";
   if (const int stato = scrivi_su_uscita(elenco); stato != stato_fatto) return stato;
   if (m.errori_in_tutto() > 0 || !m.interruzione.empty()) return stato_errore_scenario;
-  if (o.rigoroso && m.numero_avvisi > 0) return stato_errore_scenario;
+  if (o.rigoroso && m.numero_avvertenze > 0) return stato_errore_scenario;
   return stato_fatto;
 }
 

@@ -41,23 +41,23 @@ void richiedi_uscita_libera(const scenario_autore& o, const std::string& uscita)
 std::vector<messaggio_pagina> messaggi(const modello& m) {
   std::vector<messaggio_pagina> r;
   per_ordine(
-      m,
-      {.per_errore =
-           [&](const errore_registrato& e) {
-             r.push_back({"", 0, riga_errore(e), true});
-           },
-       .per_avviso =
-           [&](const avviso& a) {
-             r.push_back({a.file, a.riga, a.errore ? "errore: " + a.testo : a.testo, a.errore});
-           },
-       .per_altri =
-           [&](std::uint64_t errori, std::uint64_t avvisi) {
-             r.push_back({"", 0, "altri " + totali(errori, avvisi) + " non elencati", errori > 0});
-           },
-       .per_interruzione =
-           [&](const std::string& motivo) {
-             r.push_back({"", 0, "la verifica si ferma qui: " + motivo, true});
-           }});
+      m, {.per_errore =
+              [&](const errore_registrato& e) {
+                r.push_back({"", 0, riga_errore(e), true});
+              },
+          .per_avvertenza =
+              [&](const avvertenza& a) {
+                r.push_back({a.file, a.riga, a.errore ? "errore: " + a.testo : a.testo, a.errore});
+              },
+          .per_altri =
+              [&](std::uint64_t errori, std::uint64_t avvertenze) {
+                r.push_back(
+                    {"", 0, "altri " + totali(errori, avvertenze) + " non elencati", errori > 0});
+              },
+          .per_interruzione =
+              [&](const std::string& motivo) {
+                r.push_back({"", 0, "la verifica si ferma qui: " + motivo, true});
+              }});
   return r;
 }
 
@@ -74,7 +74,7 @@ int disegna(const opzioni_disegna& opzioni) {
   const modello& m = letto.m;
   const bool errore = letto.risultato.errore != 0;
   // On standard error what compatta would say.
-  piattaforma::scrivi_errore(testo_avvisi(m));
+  piattaforma::scrivi_errore(testo_avvertenze(m));
   if (errore)
     piattaforma::scrivi_errore(testo_errore(m, /*per_autore=*/true) + "\n");
   else if (m.numero_errori_autore > 0)

@@ -87,7 +87,7 @@ int documenti_di_un_treno(const opzioni_documenti& o, const std::string& treno,
   // The directory's lock is the command's, held over every train.
   const scenario_letto letto({o.directory, o.linea, treno}, {});
   const modello& m = letto.m;
-  piattaforma::scrivi_errore(testo_avvisi(m));
+  piattaforma::scrivi_errore(testo_avvertenze(m));
   if (letto.risultato.errore != 0) {
     piattaforma::scrivi_errore(testo_errore(m, /*per_autore=*/true) + "\n");
     return stato_errore_scenario;
@@ -140,16 +140,17 @@ bool documenti_del_treno(const modello& m, const std::string& directory,
   if (!errori.empty()) {
     std::string testo;
     for (const errore_documenti& e : errori)
-      testo += testo_avviso({percorso_dati, e.riga, e.testo, 0, /*errore=*/true}) + "\n";
+      testo += testo_avvertenza({percorso_dati, e.riga, e.testo, 0, /*errore=*/true}) + "\n";
     piattaforma::scrivi_errore(testo +
                                "compattatore: " + quanti(std::ssize(errori), "errore", "errori") +
                                " in " + percorso_dati + ": " + non_scritto + "\n");
     return false;
   }
   const std::string scheda = nome_scheda(m.nome_linea, m.numero_treno);
-  for (const std::string& a : d.avvisi)
+  for (const std::string& a : d.avvertenze)
     piattaforma::scrivi_errore(
-        testo_avviso({piattaforma::percorso(directory, scheda), 0, a, 0, /*errore=*/false}) + "\n");
+        testo_avvertenza({piattaforma::percorso(directory, scheda), 0, a, 0, /*errore=*/false}) +
+        "\n");
   file.push_back(file_di_testo(scheda, testo_documento(d.scheda)));
   file.push_back(file_di_testo(nome_rallentamenti(m.nome_linea, m.numero_treno),
                                testo_documento(d.rallentamenti)));

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/comandi.h"
-#include "ispezione/lettura_file.h"
+#include "ispezione/file_riletti.h"
 #include "ispezione/mostra.h"
 #include "piattaforma/piattaforma.h"
 

@@ -34,7 +34,7 @@ int spiega(const opzioni_spiega& o) {
   const modello& m = letto.m;
   std::string testo;
   if (m.errori_in_tutto() > 0)
-    testo += "lo scenario ha " + totali(m.errori_in_tutto(), m.numero_avvisi) +
+    testo += "lo scenario ha " + totali(m.errori_in_tutto(), m.numero_avvertenze) +
              " (compattatore controlla li elenca): segue cio' che si e' potuto leggere\n";
   if (!m.interruzione.empty() || !m.griglia_dimensionata()) {
     piattaforma::scrivi_errore(elenco_controllo(m));

@@ -74,22 +74,22 @@ std::string testo_errore(const modello& m, bool per_autore) {
   return " Errore n. " + std::to_string(e->codice) + dettagli_errore(*e, per_autore);
 }
 
-std::string testo_avviso(const avviso& a) {
+std::string testo_avvertenza(const avvertenza& a) {
   return file_e_riga(a.file, a.riga) + (a.errore ? "errore: " : "attenzione: ") + a.testo;
 }
 
-std::string testo_avvisi(const modello& m, std::size_t massimo) {
+std::string testo_avvertenze(const modello& m, std::size_t massimo) {
   std::string t;
   std::size_t mostrati = 0;
-  for (const avviso& a : m.avvisi) {
+  for (const avvertenza& a : m.avvertenze) {
     // An author's error is always shown: it is why nothing is written.
     if (!a.errore && mostrati == massimo) continue;
-    t += testo_avviso(a) + "\n";
+    t += testo_avvertenza(a) + "\n";
     mostrati += !a.errore;
   }
-  if (m.numero_avvisi > mostrati)
-    t += "compattatore: altri " + std::to_string(m.numero_avvisi - mostrati) +
-         " avvisi non mostrati (" + std::to_string(m.numero_avvisi) + " in tutto)\n";
+  if (m.numero_avvertenze > mostrati)
+    t += "compattatore: altri " + std::to_string(m.numero_avvertenze - mostrati) +
+         " avvisi non mostrati (" + std::to_string(m.numero_avvertenze) + " in tutto)\n";
   return t;
 }
 
@@ -102,24 +102,25 @@ std::string testo_errori_autore(const modello& m) {
 void per_ordine(const modello& m, const scrittura_elenco& scrivi) {
   std::size_t e = 0;
   std::size_t a = 0;
-  while (e < m.errori.size() || a < m.avvisi.size()) {
-    if (a == m.avvisi.size() || (e < m.errori.size() && m.errori[e].ordine < m.avvisi[a].ordine))
+  while (e < m.errori.size() || a < m.avvertenze.size()) {
+    if (a == m.avvertenze.size() ||
+        (e < m.errori.size() && m.errori[e].ordine < m.avvertenze[a].ordine))
       scrivi.per_errore(m.errori[e++]);
     else
-      scrivi.per_avviso(m.avvisi[a++]);
+      scrivi.per_avvertenza(m.avvertenze[a++]);
   }
   const non_elencati altri = oltre_l_elenco(m);
-  if (altri.errori + altri.avvisi > 0) scrivi.per_altri(altri.errori, altri.avvisi);
+  if (altri.errori + altri.avvertenze > 0) scrivi.per_altri(altri.errori, altri.avvertenze);
   if (!m.interruzione.empty()) scrivi.per_interruzione(m.interruzione);
 }
 
 std::string elenco_controllo(const modello& m) {
   std::string t;
   per_ordine(m, {.per_errore = [&](const errore_registrato& e) { t += riga_errore(e) + "\n"; },
-                 .per_avviso = [&](const avviso& a) { t += testo_avviso(a) + "\n"; },
+                 .per_avvertenza = [&](const avvertenza& a) { t += testo_avvertenza(a) + "\n"; },
                  .per_altri =
-                     [&](std::uint64_t errori, std::uint64_t avvisi) {
-                       t += "compattatore: altri " + totali(errori, avvisi) + " non mostrati\n";
+                     [&](std::uint64_t errori, std::uint64_t avvertenze) {
+                       t += "compattatore: altri " + totali(errori, avvertenze) + " non mostrati\n";
                      },
                  .per_interruzione =
                      [&](const std::string& motivo) {
@@ -130,14 +131,14 @@ std::string elenco_controllo(const modello& m) {
 
 non_elencati oltre_l_elenco(const modello& m) {
   std::uint64_t errori_autore = 0;
-  for (const avviso& a : m.avvisi) errori_autore += a.errore;
+  for (const avvertenza& a : m.avvertenze) errori_autore += a.errore;
   return {m.numero_errori - m.errori.size() + m.numero_errori_autore - errori_autore,
-          m.numero_avvisi - (m.avvisi.size() - errori_autore)};
+          m.numero_avvertenze - (m.avvertenze.size() - errori_autore)};
 }
 
-std::string totali(std::uint64_t errori, std::uint64_t avvisi) {
+std::string totali(std::uint64_t errori, std::uint64_t avvertenze) {
   return quanti(static_cast<std::int64_t>(errori), "errore", "errori") + ", " +
-         quanti(static_cast<std::int64_t>(avvisi), "avviso", "avvisi");
+         quanti(static_cast<std::int64_t>(avvertenze), "avviso", "avvisi");
 }
 
 std::string riepilogo(const modello& m) {

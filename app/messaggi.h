@@ -26,23 +26,23 @@ std::string riga_errore(const errore_registrato& e);
 // A warning as an author reads it: "FILE:LINE: attenzione: ...", without the
 // line for a warning about the file as a whole; an author's error
 // "FILE:LINE: errore: ...".
-std::string testo_avviso(const avviso& a);
+std::string testo_avvertenza(const avvertenza& a);
 
 // How many warnings a run prints; the others are counted, not printed: a file
 // of unknown words would otherwise print more than it holds.
-inline constexpr std::size_t avvisi_mostrati = 50;
+inline constexpr std::size_t avvertenze_mostrate = 50;
 
 // The warnings of a run, at most `massimo`, and every author's error among
 // them, then one line for the warnings left unshown; empty when there is
 // none.
-std::string testo_avvisi(const modello& m, std::size_t massimo = avvisi_mostrati);
+std::string testo_avvertenze(const modello& m, std::size_t massimo = avvertenze_mostrate);
 
 // How a listing words each of its entries.
 struct scrittura_elenco {
   std::function<void(const errore_registrato&)> per_errore;
-  std::function<void(const avviso&)> per_avviso;
+  std::function<void(const avvertenza&)> per_avvertenza;
   // Those beyond what the record kept, only counted; called only when any.
-  std::function<void(std::uint64_t errori, std::uint64_t avvisi)> per_altri;
+  std::function<void(std::uint64_t errori, std::uint64_t avvertenze)> per_altri;
   // Why a check had to stop; called only when it did.
   std::function<void(const std::string& motivo)> per_interruzione;
 };
@@ -62,13 +62,13 @@ void per_ordine(const modello& m, const scrittura_elenco& scrivi);
 std::string elenco_controllo(const modello& m);
 
 // "3 errori, 2 avvisi".
-std::string totali(std::uint64_t errori, std::uint64_t avvisi);
+std::string totali(std::uint64_t errori, std::uint64_t avvertenze);
 
 // The errors (numbered and the authors') and the warnings found beyond those
 // the record kept.
 struct non_elencati {
   std::uint64_t errori = 0;
-  std::uint64_t avvisi = 0;
+  std::uint64_t avvertenze = 0;
 };
 non_elencati oltre_l_elenco(const modello& m);
 

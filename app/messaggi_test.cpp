@@ -191,9 +191,9 @@ TEST(TestoErrore, TheFirstErrorOfTheRunIsTheOneTold) {
 // what the record did not keep, then says why the check stopped.
 TEST(ElencoControllo, InOrderThenWhatWasOnlyCountedThenWhyItStopped) {
   modello m;
-  m.registra_avviso("L", 3, "prima");
+  m.registra_avvertenza("L", 3, "prima");
   m.registra_errore(errore_segnale, 17400, {"S", 57, "", "", false});
-  for (std::size_t k = 0; k < massimo_segnalazioni; ++k) m.registra_avviso("L", 4, "dopo");
+  for (std::size_t k = 0; k < massimo_segnalazioni; ++k) m.registra_avvertenza("L", 4, "dopo");
   m.interruzione = "manca la lunghezza";
   const std::vector<std::string> r = prove::righe_uscita(elenco_controllo(m));
   ASSERT_EQ(r.size(), 2 + (massimo_segnalazioni - 1) + 2);
@@ -208,9 +208,9 @@ TEST(ElencoControllo, InOrderThenWhatWasOnlyCountedThenWhyItStopped) {
 // counted with the errors where the record could not keep it.
 TEST(TestoAvvisi, AnAuthorsErrorIsNeverCutAndCountsAsAnError) {
   modello m;
-  for (int i = 0; i < 60; ++i) m.registra_avviso("S.txt", i + 1, "parola");
+  for (int i = 0; i < 60; ++i) m.registra_avvertenza("S.txt", i + 1, "parola");
   m.registra_errore_autore("S.txt", 70, "nessun \"[generale]\"");
-  const std::string t = testo_avvisi(m, 50);
+  const std::string t = testo_avvertenze(m, 50);
   EXPECT_NE(t.find("S.txt:50: attenzione: parola\n"), std::string::npos);
   EXPECT_EQ(t.find("S.txt:51: attenzione"), std::string::npos);
   EXPECT_NE(t.find("S.txt:70: errore: nessun \"[generale]\"\n"), std::string::npos);

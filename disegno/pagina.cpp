@@ -38,11 +38,11 @@ std::string messaggi(const std::vector<messaggio_pagina>& elenco) {
   if (elenco.empty()) return {};
   std::int64_t errori = 0;
   for (const messaggio_pagina& mp : elenco) errori += mp.errore;
-  const std::int64_t avvisi = std::ssize(elenco) - errori;
+  const std::int64_t avvertenze = std::ssize(elenco) - errori;
   std::string titolo;
   if (errori > 0) titolo = quanti(errori, "errore", "errori");
-  if (errori > 0 && avvisi > 0) titolo += ", ";
-  if (avvisi > 0) titolo += quanti(avvisi, "avviso", "avvisi");
+  if (errori > 0 && avvertenze > 0) titolo += ", ";
+  if (avvertenze > 0) titolo += quanti(avvertenze, "avviso", "avvisi");
   if (errori > 0) titolo += ": la pagina mostra cio' che e' stato letto fino all'errore";
   std::string o = "<section id=\"messaggi\"" +
                   std::string(errori > 0 ? " class=\"con_errori\"" : "") + "><h2>" + titolo +
@@ -234,7 +234,7 @@ std::string pagina_percorso(const modello& m, const contenuto_pagina& contenuto)
   o += "</main>\n";
   o += tabella_stazioni(s);
   o += "<script type=\"application/json\" id=\"dati\">" +
-       dati_lettura(m, s, contenuto.provenienza) + "</script>\n";
+       dati_puntatore(m, s, contenuto.provenienza) + "</script>\n";
   o += "<script>//<![CDATA[\n";
   o += script_pagina;
   o += "//]]></script>\n</body>\n</html>\n";

@@ -19,7 +19,7 @@ std::string svg_profilo(const modello& m, const scena& s);
 
 // What the pointer readout needs, as JSON that is safe inside a <script>
 // element of an HTML or an XML page.
-std::string dati_lettura(const modello& m, const scena& s, const provenienza_celle& provenienza);
+std::string dati_puntatore(const modello& m, const scena& s, const provenienza_celle& provenienza);
 
 // The style sheet and the script, kept in pagina.css and pagina.js and built
 // into the program.

@@ -42,7 +42,7 @@ documenti_treno fai_documenti(const modello& m, const oggetti_ferroviari& o,
   documenti_treno t;
   const std::map<int, std::string> recuperi = recuperi_per_stazione(o, d, t.errori);
   if (!t.errori.empty()) return t;
-  t.scheda = righe_scheda_treno(m, o, d, recuperi, t.avvisi);
+  t.scheda = righe_scheda_treno(m, o, d, recuperi, t.avvertenze);
   t.rallentamenti = righe_ordine_rallentamenti(m, o);
   return t;
 }

@@ -29,7 +29,7 @@ struct documenti_treno {
   // time for a station the train has not): no papers are made.
   std::vector<errore_documenti> errori;
   // A text cut to the width of its cell, for the author to know.
-  std::vector<std::string> avvisi;
+  std::vector<std::string> avvertenze;
 };
 
 // The papers of the train of `m`, a model that compacted without error.
@@ -37,11 +37,11 @@ documenti_treno fai_documenti(const modello& m, const oggetti_ferroviari& o,
                               const dati_documenti& d);
 
 // Each paper alone. `recuperi` holds the recovery times by station slot;
-// the sheet adds to `avvisi` what it had to cut.
+// the sheet adds to `avvertenze` what it had to cut.
 std::vector<std::string> righe_scheda_treno(const modello& m, const oggetti_ferroviari& o,
                                             const dati_documenti& d,
                                             const std::map<int, std::string>& recuperi,
-                                            std::vector<std::string>& avvisi);
+                                            std::vector<std::string>& avvertenze);
 std::vector<std::string> righe_ordine_rallentamenti(const modello& m, const oggetti_ferroviari& o);
 
 }  // namespace compattatore

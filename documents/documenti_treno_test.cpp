@@ -194,7 +194,7 @@ TEST(DocumentiTreno, HeaderWithTheBuiltInValuesIsTheFixedHeader) {
   const std::vector<std::string> fissa = fisse(righe_scheda());
   stessa_cornice(t->d.scheda, fissa, 15, 33, {});
   EXPECT_EQ(t->d.scheda[16], fissa[16]);  // QUARVE, 75 and 70 as the fixed sheet has them
-  EXPECT_EQ(t->d.avvisi, std::vector<std::string>{});
+  EXPECT_EQ(t->d.avvertenze, std::vector<std::string>{});
 }
 
 // The small scenario of the tests with a speed board, a change of speed and
@@ -327,7 +327,7 @@ TEST(DocumentiTreno, CodePageNamesAndLongNames) {
       " |   TRENO n.58213   |                   da: CITT\xC0 VECCHIA         |              |");
   EXPECT_EQ(t->d.scheda[5],
             " |___________________|                    a: SAN GIOVANNI DELLA VAL|     75 %     |");
-  EXPECT_EQ(t->d.avvisi,
+  EXPECT_EQ(t->d.avvertenze,
             std::vector<std::string>{"la scheda tiene 22 caratteri per la destinazione: \"" +
                                      lunga + "\" vi compare tagliato"});
   const std::vector<std::string> c = corpo_scheda(t->d.scheda);

@@ -164,10 +164,10 @@ std::string testo_stazione(const stazione* s) {
 // `testo` in a header cell that holds `spazio` characters of it, cut with a
 // warning when longer.
 std::string taglia(const std::string& testo, std::size_t spazio, std::string_view cosa,
-                   std::vector<std::string>& avvisi) {
+                   std::vector<std::string>& avvertenze) {
   if (testo.size() <= spazio) return testo;
-  avvisi.push_back("la scheda tiene " + std::to_string(spazio) + " caratteri per " +
-                   std::string(cosa) + ": \"" + testo + "\" vi compare tagliato");
+  avvertenze.push_back("la scheda tiene " + std::to_string(spazio) + " caratteri per " +
+                       std::string(cosa) + ": \"" + testo + "\" vi compare tagliato");
   return testo.substr(0, spazio);
 }
 
@@ -176,7 +176,7 @@ std::string taglia(const std::string& testo, std::size_t spazio, std::string_vie
 std::vector<std::string> righe_scheda_treno(const modello& m, const oggetti_ferroviari& o,
                                             const dati_documenti& d,
                                             const std::map<int, std::string>& recuperi,
-                                            std::vector<std::string>& avvisi) {
+                                            std::vector<std::string>& avvertenze) {
   std::vector<const stazione*> stazioni;
   for (const stazione& s : o.stazioni) stazioni.push_back(&s);
   std::stable_sort(stazioni.begin(), stazioni.end(), [](const stazione* a, const stazione* b) {
@@ -188,11 +188,11 @@ std::vector<std::string> righe_scheda_treno(const modello& m, const oggetti_ferr
   std::vector<std::string> r(righe_sopra.begin(), righe_sopra.end());
   r.emplace_back(titolo);
   const std::string treno =
-      taglia("TRENO n." + m.numero_treno, cella_treno, "il numero del treno", avvisi);
+      taglia("TRENO n." + m.numero_treno, cella_treno, "il numero del treno", avvertenze);
   const std::size_t spazio_nome = cella_stazioni - margine_stazione;
-  const std::string da = taglia(testo_stazione(origine), spazio_nome, "l'origine", avvisi);
+  const std::string da = taglia(testo_stazione(origine), spazio_nome, "l'origine", avvertenze);
   const std::string a =
-      taglia(testo_stazione(destinazione), spazio_nome, "la destinazione", avvisi);
+      taglia(testo_stazione(destinazione), spazio_nome, "la destinazione", avvertenze);
   r.push_back(" |" + al_centro(treno, cella_treno) + "|" +
               casella(std::string(margine_stazione - 4, ' ') + "da: " + da, cella_stazioni) + "|" +
               al_centro(d.categoria, cella_valori) + "|");

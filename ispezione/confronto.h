@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ispezione/lettura_file.h"
+#include "ispezione/file_riletti.h"
 
 namespace compattatore {
 

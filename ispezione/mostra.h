@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "ispezione/lettura_file.h"
+#include "ispezione/file_riletti.h"
 
 namespace compattatore {
 

@@ -27,32 +27,32 @@ void modello::registra_errore(codice_errore_numero codice, std::optional<std::in
     throw std::logic_error("errore " + std::to_string(codice) + " registrato in modo incoerente");
   codice_errore = codice;
   if (posizione) posizione_errore = *posizione;
-  const std::uint64_t ordine = numero_errori + numero_avvisi + numero_errori_autore;
+  const std::uint64_t ordine = numero_errori + numero_avvertenze + numero_errori_autore;
   ++numero_errori;
   if (errori.size() < massimo_segnalazioni)
     errori.push_back({codice, posizione, std::move(luogo), ordine});
 }
 
-void modello::registra_avviso(std::string file, std::int32_t riga, std::string testo) {
-  const std::uint64_t ordine = numero_errori + numero_avvisi + numero_errori_autore;
-  ++numero_avvisi;
-  if (avvisi.size() < massimo_segnalazioni)
-    avvisi.push_back({std::move(file), riga, std::move(testo), ordine, false});
+void modello::registra_avvertenza(std::string file, std::int32_t riga, std::string testo) {
+  const std::uint64_t ordine = numero_errori + numero_avvertenze + numero_errori_autore;
+  ++numero_avvertenze;
+  if (avvertenze.size() < massimo_segnalazioni)
+    avvertenze.push_back({std::move(file), riga, std::move(testo), ordine, false});
 }
 
 void modello::registra_errore_autore(std::string file, std::int32_t riga, std::string testo) {
-  const std::uint64_t ordine = numero_errori + numero_avvisi + numero_errori_autore;
+  const std::uint64_t ordine = numero_errori + numero_avvertenze + numero_errori_autore;
   ++numero_errori_autore;
-  if (avvisi.size() < massimo_segnalazioni)
-    avvisi.push_back({std::move(file), riga, std::move(testo), ordine, true});
+  if (avvertenze.size() < massimo_segnalazioni)
+    avvertenze.push_back({std::move(file), riga, std::move(testo), ordine, true});
 }
 
 void modello::azzera_errori() {
   codice_errore = 0;
   errori.clear();
   numero_errori = 0;
-  avvisi.clear();
-  numero_avvisi = 0;
+  avvertenze.clear();
+  numero_avvertenze = 0;
   numero_errori_autore = 0;
   interruzione.clear();
 }

@@ -160,7 +160,11 @@ struct errore_registrato {
 // The reading goes on past it (a refused record as if absent), but the
 // authors' commands write nothing, as --rigoroso does for a warning; the
 // fixed job never meets one.
-struct avviso {
+//
+// `avviso` is the railway's word, kept for the cell field (a signal's
+// approach code) and a slowdown's warning cell; a warning to the author is
+// an `avvertenza`.
+struct avvertenza {
   std::string file;       // source file as the author knows it; empty if none
   std::int32_t riga = 0;  // 1-based line of the record; 0 for the file as a whole
   std::string testo;
@@ -197,8 +201,8 @@ class modello {
   std::vector<errore_registrato> errori;  // the first massimo_segnalazioni
   std::uint64_t numero_errori = 0;        // all of them
   // Warnings and authors' errors, the first massimo_segnalazioni.
-  std::vector<avviso> avvisi;
-  std::uint64_t numero_avvisi = 0;         // all the warnings
+  std::vector<avvertenza> avvertenze;
+  std::uint64_t numero_avvertenze = 0;     // all the warnings
   std::uint64_t numero_errori_autore = 0;  // all the authors' errors
   // A check that had to stop before the end (no grid to place anything on,
   // a source missing): why. Empty when it went through.
@@ -229,7 +233,7 @@ class modello {
   const errore_registrato* primo_errore() const {
     return errori.empty() ? nullptr : &errori.front();
   }
-  void registra_avviso(std::string file, std::int32_t riga, std::string testo);
+  void registra_avvertenza(std::string file, std::int32_t riga, std::string testo);
   void registra_errore_autore(std::string file, std::int32_t riga, std::string testo);
   // Every error of the run: numbered, and the authors'.
   std::uint64_t errori_in_tutto() const { return numero_errori + numero_errori_autore; }

@@ -104,13 +104,13 @@ void avvisa_tracciato_rimasto(modello& m, const std::string& file,
   // A curve ending on one of the last two metres plots them too.
   for (std::uint64_t pieni = 0; pieni <= 2; ++pieni)
     if (*dimensione == attesa + pieni * byte_metro_pieno_in_piu) return;
-  m.registra_avviso(file, 0,
-                    "il tracciato gia' presente e' di " + std::to_string(*dimensione) +
-                        " byte, ma per un percorso di " +
-                        std::to_string(m.tabella_servizio[slot_treno].valore_2) + " m ne servono " +
-                        std::to_string(attesa) +
-                        ": e' di un'altra lunghezza del percorso (compattate senza "
-                        "--senza-tracciato)");
+  m.registra_avvertenza(file, 0,
+                        "il tracciato gia' presente e' di " + std::to_string(*dimensione) +
+                            " byte, ma per un percorso di " +
+                            std::to_string(m.tabella_servizio[slot_treno].valore_2) +
+                            " m ne servono " + std::to_string(attesa) +
+                            ": e' di un'altra lunghezza del percorso (compattate senza "
+                            "--senza-tracciato)");
 }
 
 }  // namespace compattatore

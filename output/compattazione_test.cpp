@@ -193,7 +193,8 @@ std::vector<std::string> problemi(const std::string& linea, const std::string& t
   m.numero_treno = "58213";
   const risultato_compattazione r = compatta(m, fonte, 1);
   std::vector<std::string> p;
-  for (const avviso& a : m.avvisi) p.push_back("riga " + std::to_string(a.riga) + ": " + a.testo);
+  for (const avvertenza& a : m.avvertenze)
+    p.push_back("riga " + std::to_string(a.riga) + ": " + a.testo);
   if (r.errore != 0) p.push_back("errore " + std::to_string(r.errore));
   for (const sostituzione& s : m.sostituzioni) {
     const char* gruppo = s.gruppo == gruppo_campi::evento   ? "evento"
@@ -283,15 +284,15 @@ TEST(TracciatoRimasto, OnlyATrackOfAnotherLengthIsWarnedAbout) {
     SCOPED_TRACE(c.dimensione ? std::to_string(*c.dimensione) : "nessun file");
     modello m = letto;
     avvisa_tracciato_rimasto(m, "dir/L_linea.dat", c.dimensione);
-    ASSERT_EQ(m.avvisi.size(), letto.avvisi.size() + c.avviso);
+    ASSERT_EQ(m.avvertenze.size(), letto.avvertenze.size() + c.avviso);
     if (c.avviso) {
-      EXPECT_EQ(m.avvisi.back().file, "dir/L_linea.dat");
-      EXPECT_EQ(m.avvisi.back().riga, 0);
+      EXPECT_EQ(m.avvertenze.back().file, "dir/L_linea.dat");
+      EXPECT_EQ(m.avvertenze.back().riga, 0);
     }
   }
   modello m = letto;
   avvisa_tracciato_rimasto(m, "dir/L_linea.dat", giusta - 20);
-  EXPECT_EQ(m.avvisi.back().testo,
+  EXPECT_EQ(m.avvertenze.back().testo,
             "il tracciato gia' presente e' di 339944 byte, ma per un percorso di 10000 m ne "
             "servono 339964: e' di un'altra lunghezza del percorso (compattate senza "
             "--senza-tracciato)");

@@ -96,12 +96,12 @@ class passata {
     if (c(k).dato_1 != scritta && da.fonte == fonte_origine::servizio) {
       const luogo_errore l = m_.luogo_di(da);
       const luogo_errore r = m_.luogo_di(rallentamento_);
-      m_.registra_avviso(l.file, l.riga,
-                         "abbattimento a " + std::to_string(scritta) + " km/h nella cella " +
-                             std::to_string(k) + ", subito prima del segnale della cella " +
-                             std::to_string(segnale) + " vicino all'avviso del rallentamento di " +
-                             file_e_riga(r.file, r.riga) + "il simulatore ne riceve " +
-                             std::to_string(velocita_abbattimento) + " km/h");
+      m_.registra_avvertenza(
+          l.file, l.riga,
+          "abbattimento a " + std::to_string(scritta) + " km/h nella cella " + std::to_string(k) +
+              ", subito prima del segnale della cella " + std::to_string(segnale) +
+              " vicino all'avviso del rallentamento di " + file_e_riga(r.file, r.riga) +
+              "il simulatore ne riceve " + std::to_string(velocita_abbattimento) + " km/h");
     }
     return true;
   }

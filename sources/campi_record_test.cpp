@@ -75,7 +75,7 @@ struct lettura_record {
   }
   std::string dettaglio() const { return m.errori.empty() ? "" : m.errori.front().luogo.dettaglio; }
   bool avvisato(std::string_view inizio) const {
-    for (const avviso& a : m.avvisi)
+    for (const avvertenza& a : m.avvertenze)
       if (a.testo.starts_with(inizio)) return true;
     return false;
   }
@@ -167,7 +167,7 @@ TEST(TabellaCampi, RangeWarningsTakeTheirLimitsFromTheTable) {
     const std::string limiti = " fuori dall'intervallo da " + std::to_string(minimo_ammesso(*f)) +
                                " a " + std::to_string(massimo_ammesso(*f));
     bool trovato = false;
-    for (const avviso& a : l.m.avvisi)
+    for (const avvertenza& a : l.m.avvertenze)
       trovato =
           trovato || (a.testo.starts_with(atteso) && a.testo.find(limiti) != std::string::npos);
     EXPECT_TRUE(trovato) << "no warning \"" << atteso << "..." << limiti << "\"";

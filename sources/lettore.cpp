@@ -567,7 +567,7 @@ void lettura::avvisa(std::string testo) {
 }
 
 void lettura::avvisa(std::int32_t riga, std::string testo) {
-  m_.registra_avviso(nome_corrente_, riga, std::move(testo));
+  m_.registra_avvertenza(nome_corrente_, riga, std::move(testo));
 }
 
 void lettura::errore_autore(std::string testo) {

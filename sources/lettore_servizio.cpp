@@ -127,10 +127,11 @@ void lettura::controlla_oltre_la_fine() {
     if (std::find(dette.begin(), dette.end(), da) != dette.end()) continue;
     dette.push_back(da);
     const luogo_errore l = m_.luogo_di(da);
-    m_.registra_avviso(l.file, l.riga,
-                       con_articolo(tipo) + " nella cella " + std::to_string(k) + " (" +
-                           std::to_string(inizio_cella(k)) + " m) e' oltre la fine del percorso (" +
-                           std::to_string(lunghezza_percorso_) + " m): il treno non ci arriva");
+    m_.registra_avvertenza(l.file, l.riga,
+                           con_articolo(tipo) + " nella cella " + std::to_string(k) + " (" +
+                               std::to_string(inizio_cella(k)) +
+                               " m) e' oltre la fine del percorso (" +
+                               std::to_string(lunghezza_percorso_) + " m): il treno non ci arriva");
   }
 }
 

@@ -66,7 +66,7 @@ std::optional<std::int32_t> prima_posizione(const modello& m) {
 struct lettura_prova {
   modello m;
   fonte_memoria fonte;
-  std::vector<std::string> avvisi;
+  std::vector<std::string> avvertenze;
 
   lettura_prova(std::optional<std::string> l, std::optional<std::string> s, int genera = 0,
                 bool conserva = false, bool linea_illeggibile = false)
@@ -78,9 +78,9 @@ struct lettura_prova {
     if (conserva) fonte.conserva_file();
     if (linea_illeggibile) fonte.rendi_illeggibile(sorgente::linea);
     memorizza_dati(m, fonte);
-    for (const avviso& a : m.avvisi)
-      avvisi.push_back(a.file + ":" + std::to_string(a.riga) + ": " + (a.errore ? "errore: " : "") +
-                       a.testo);
+    for (const avvertenza& a : m.avvertenze)
+      avvertenze.push_back(a.file + ":" + std::to_string(a.riga) + ": " +
+                           (a.errore ? "errore: " : "") + a.testo);
   }
 
   // The files still there, and the order in which they were consumed.
@@ -438,7 +438,7 @@ TEST(RegoleParole, CommentRuleLimits) {
     EXPECT_EQ(primo_codice(r.m), 0);
     EXPECT_EQ(r.m.numero_errori_autore, 1u);
     EXPECT_EQ(
-        r.avvisi.front(),
+        r.avvertenze.front(),
         "linea.txt:6: errore: oltre il limite di 2 commenti di fila, \"-pendenza\" non e' piu' un "
         "commento e verrebbe letto come record \"pendenza\" (unite i commenti in meno "
         "righe, o separateli con un record)");
@@ -458,9 +458,9 @@ TEST(RegoleParole, CommentRuleLimits) {
     l += "- lunghezza percorso, 0\r\n[curve]\r\n[fine]\r\n";
     const lettura_prova r(l, servizio_vuoto);
     EXPECT_EQ(r.m.numero_errori_autore, 1u);
-    EXPECT_TRUE(r.avvisi.front().starts_with(
+    EXPECT_TRUE(r.avvertenze.front().starts_with(
         "linea.txt:12: errore: oltre il limite di 10 commenti di fila"))
-        << r.avvisi.front();
+        << r.avvertenze.front();
   }
   // With eleven the record is a comment and the length is never read.
   {
@@ -560,7 +560,7 @@ TEST(RegoleParole, KeywordsWithoutRegardToCaseReadAlikeInAnyCase) {
     SCOPED_TRACE(c.parola);
     const lettura_prova minuscole(c.linea, c.servizio, 1);
     ASSERT_EQ(primo_codice(minuscole.m), 0);
-    for (const std::string& a : minuscole.avvisi)
+    for (const std::string& a : minuscole.avvertenze)
       EXPECT_EQ(a.find("sconosciuta"), std::string::npos) << a;
     EXPECT_FALSE(stesso_modello(minuscole.m, vuota.m)) << "the record changed nothing";
     for (const std::string& scritta :
@@ -571,7 +571,7 @@ TEST(RegoleParole, KeywordsWithoutRegardToCaseReadAlikeInAnyCase) {
       };
       const lettura_prova r(cambia(c.linea), cambia(c.servizio), 1);
       EXPECT_EQ(primo_codice(r.m), 0) << scritta;
-      EXPECT_EQ(r.avvisi, minuscole.avvisi) << scritta;
+      EXPECT_EQ(r.avvertenze, minuscole.avvertenze) << scritta;
       EXPECT_TRUE(stesso_modello(r.m, minuscole.m)) << scritta;
     }
   }
@@ -1186,7 +1186,7 @@ TEST(Avvisi, UnknownKeywordsOfTheDataPartsWithTheirLines) {
   // Without the track the curve record and its numbers are no typos; a
   // misspelt record is told once, at its keyword, in the [generale] part too;
   // an extra field is told as such, the record having been read.
-  EXPECT_EQ(r.avvisi,
+  EXPECT_EQ(r.avvertenze,
             (std::vector<std::string>{
                 "linea.txt:3: parola chiave sconosciuta \"sfondo sconosciuto\", record ignorato",
                 "linea.txt:7: voci in piu' dopo il record \"pendenza\": \"7\" e il resto della "
@@ -1221,7 +1221,8 @@ TEST(Avvisi, AnUnknownKeywordRightAfterTheOpeningOfADataPart) {
   for (const auto& c : casi) {
     const lettura_prova r(c.linea, c.servizio);
     EXPECT_EQ(primo_codice(r.m), 0) << c.avviso;
-    EXPECT_NE(std::find(r.avvisi.begin(), r.avvisi.end(), c.avviso), r.avvisi.end()) << c.avviso;
+    EXPECT_NE(std::find(r.avvertenze.begin(), r.avvertenze.end(), c.avviso), r.avvertenze.end())
+        << c.avviso;
   }
 }
 
@@ -1237,7 +1238,7 @@ TEST(Avvisi, ACommentPastTheLimitIsToldAbout) {
   const struct {
     std::string nome;
     std::string linea, servizio;
-    std::vector<std::string> avvisi;
+    std::vector<std::string> avvertenze;
   } casi[] = {
       {"three in the data part",
        linea({"-- a", "-- b", "-- c", "pendenza, 0, 0"}),
@@ -1281,7 +1282,7 @@ TEST(Avvisi, ACommentPastTheLimitIsToldAbout) {
     SCOPED_TRACE(c.nome);
     const lettura_prova r(c.linea, c.servizio, 1);
     EXPECT_EQ(primo_codice(r.m), 0);
-    EXPECT_EQ(r.avvisi, c.avvisi);
+    EXPECT_EQ(r.avvertenze, c.avvertenze);
     EXPECT_EQ(conta_celle(r.m.celle, cella_cartello), 0);
   }
 }
@@ -1291,8 +1292,8 @@ TEST(Avvisi, ACommentPastTheLimitIsToldAbout) {
 TEST(Avvisi, AServiceSourceWithoutItsGeneralPartIsAnAuthorsError) {
   const lettura_prova r(linea_vuota, testo({".", "[generali]", "stazione, 0, 4", "[fine]"}));
   EXPECT_EQ(primo_codice(r.m), 0);
-  EXPECT_EQ(r.avvisi, std::vector<std::string>{"servizio.txt:0: errore: nessun \"[generale]\": "
-                                               "nessun dato del file viene letto"});
+  EXPECT_EQ(r.avvertenze, std::vector<std::string>{"servizio.txt:0: errore: nessun \"[generale]\": "
+                                                   "nessun dato del file viene letto"});
 }
 
 TEST(Avvisi, WithTheTrackTheCurveIsARecord) {
@@ -1302,7 +1303,7 @@ TEST(Avvisi, WithTheTrackTheCurveIsARecord) {
                                   "stazione, 0, 4, 1000, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, A"}),
                         1);
   EXPECT_EQ(primo_codice(r.m), 0);
-  EXPECT_EQ(r.avvisi, std::vector<std::string>{});
+  EXPECT_EQ(r.avvertenze, std::vector<std::string>{});
 }
 
 // A stretch laid over earlier ones: one warning for each run of cells it
@@ -1313,7 +1314,7 @@ TEST(Avvisi, OverlappingMountainStretchesOneWarningPerRunOfCellsTaken) {
   const struct {
     const char* nome;
     std::vector<std::string_view> tratti;  // from line 4
-    std::vector<std::string> avvisi;
+    std::vector<std::string> avvertenze;
   } casi[] = {
       {"one stretch over another",
        {"montagna, 1000, 2000, 1", "montagna, 1500, 3000, 2"},
@@ -1355,9 +1356,9 @@ TEST(Avvisi, OverlappingMountainStretchesOneWarningPerRunOfCellsTaken) {
     const lettura_prova r(l + "[fine]\r\n", servizio({"velocita, 0, 50"}));
     EXPECT_EQ(primo_codice(r.m), 0);
     std::vector<std::string> montagna;
-    for (const std::string& a : r.avvisi)
+    for (const std::string& a : r.avvertenze)
       if (a.find("montagna") != std::string::npos) montagna.push_back(a);
-    EXPECT_EQ(montagna, c.avvisi);
+    EXPECT_EQ(montagna, c.avvertenze);
   }
 }
 
@@ -1387,7 +1388,7 @@ TEST(Avvisi, TextsInUtf8AreToldAndTextsInWindows1252AreNot) {
         servizio({"stazione, 0, 25, 400, 0,0,0, 0,0,0, 0,0,0, 0, 0,0,0, " + c.stazione}));
     EXPECT_EQ(primo_codice(r.m), 0);
     std::string utf8;
-    for (const std::string& a : r.avvisi)
+    for (const std::string& a : r.avvertenze)
       if (a.find(avviso) != std::string::npos) utf8 += a;
     EXPECT_EQ(utf8.substr(0, c.atteso.size()), c.atteso);
     EXPECT_EQ(utf8.empty(), c.atteso.empty()) << utf8;
@@ -1429,12 +1430,12 @@ TEST(LetturaScenario, BuiltInSourcesReadBackWithoutErrorOrWarning) {
   m.genera_linea = 1;
   m.svuota_tabella();
   memorizza_dati(m, fonte);
-  std::vector<std::string> avvisi;
-  for (const avviso& a : m.avvisi)
-    avvisi.push_back(a.file + ":" + std::to_string(a.riga) + ": " + a.testo);
+  std::vector<std::string> avvertenze;
+  for (const avvertenza& a : m.avvertenze)
+    avvertenze.push_back(a.file + ":" + std::to_string(a.riga) + ": " + a.testo);
   ASSERT_EQ(primo_codice(m), 0) << ultimo_luogo(m).file << ":" << ultimo_luogo(m).riga << " "
                                 << ultimo_luogo(m).dettaglio;
-  EXPECT_TRUE(avvisi.empty()) << avvisi.front();
+  EXPECT_TRUE(avvertenze.empty()) << avvertenze.front();
   EXPECT_EQ(fonte.consumi(), (std::vector<sorgente>{sorgente::linea, sorgente::servizio}));
 
   const auto& t = m.tabella_servizio;

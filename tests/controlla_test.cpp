@@ -248,13 +248,13 @@ TEST(Controlla, TheFirstErrorIsAlwaysTheOneCompattaReports) {
     controlla(b, fb, 1);
     ++provati;
     // The first error, numbered or the author's, is the same in both.
-    const auto primo_dell_autore = [](const modello& m) -> const avviso* {
-      for (const avviso& v : m.avvisi)
+    const auto primo_dell_autore = [](const modello& m) -> const avvertenza* {
+      for (const avvertenza& v : m.avvertenze)
         if (v.errore) return &v;
       return nullptr;
     };
-    const avviso* x_autore = primo_dell_autore(a);
-    const avviso* y_autore = primo_dell_autore(b);
+    const avvertenza* x_autore = primo_dell_autore(a);
+    const avvertenza* y_autore = primo_dell_autore(b);
     const bool prima_l_autore_x =
         x_autore != nullptr && (a.errori.empty() || x_autore->ordine < a.errori.front().ordine);
     const bool prima_l_autore_y =

@@ -246,7 +246,7 @@ TEST(Guida, TheWarningsItQuotesAreThePrograms) {
   const std::string segnale = "segnale,   17400,   2, 3, 1,  0, 0,    2,  2,0,0, 0";
   const struct {
     std::string linea, servizio;
-    std::vector<std::string> avvisi;
+    std::vector<std::string> avvertenze;
     int stato = 0;
     // Errors without number, as the guide's section 10 gives them.
     std::vector<std::string> errori{};
@@ -354,12 +354,12 @@ TEST(Guida, TheWarningsItQuotesAreThePrograms) {
         "massimo 2 commenti di fila: unite le righe, o separatele con una riga vuota)"}},
   };
   for (const auto& c : casi) {
-    SCOPED_TRACE(c.avvisi.empty() ? c.errori.front() : c.avvisi.front());
+    SCOPED_TRACE(c.avvertenze.empty() ? c.errori.front() : c.avvertenze.front());
     const scenari d;
     d.scrivi(c.linea, c.servizio);
     const auto e = d.esegui({"compatta", "scenari", "Prova", "4711"});
     EXPECT_EQ(e.stato, c.stato) << e.errori;
-    for (const std::string& avviso : c.avvisi) {
+    for (const std::string& avviso : c.avvertenze) {
       const std::string citato = avviso.substr(0, avviso.find("..."));
       EXPECT_NE(guida().find("`" + avviso + "`"), std::string::npos)
           << "the guide does not quote: " << avviso;

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "ispezione/lettura_file.h"
+#include "ispezione/file_riletti.h"
 #include "model/errori.h"
 #include "model/nomi_file.h"
 #include "output/compattazione.h"

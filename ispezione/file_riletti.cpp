@@ -1,4 +1,4 @@
-#include "ispezione/lettura_file.h"
+#include "ispezione/file_riletti.h"
 
 #include <cstdint>
 #include <optional>

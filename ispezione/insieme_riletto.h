@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ispezione/confronto.h"
-#include "ispezione/lettura_file.h"
+#include "ispezione/file_riletti.h"
 
 namespace compattatore {
 

@@ -1,4 +1,4 @@
-#include "ispezione/lettura_disco.h"
+#include "ispezione/insieme_riletto.h"
 
 #include <gtest/gtest.h>
 
@@ -32,9 +32,9 @@ std::map<std::string, std::string> compattazione_piccola(const std::string& metr
   return file;
 }
 
-class LetturaDisco : public ::testing::Test {
+class InsiemeRiletto : public ::testing::Test {
  protected:
-  LetturaDisco() : dir_("lettura_disco") {}
+  InsiemeRiletto() : dir_("insieme_riletto") {}
   void metti(const std::map<std::string, std::string>& file) const {
     for (const auto& [nome, contenuto] : file)
       prove::scrivi_tutto(dir_.percorso() / nome, contenuto);
@@ -57,7 +57,7 @@ class LetturaDisco : public ::testing::Test {
   prove::cartella_temporanea dir_;
 };
 
-TEST_F(LetturaDisco, ABuildReadsBackWithOrWithoutItsTrack) {
+TEST_F(InsiemeRiletto, ABuildReadsBackWithOrWithoutItsTrack) {
   const auto file = compattazione_piccola();
   metti(file);
   const insieme_letto s = leggi_insieme(dir(), "L", "T");
@@ -74,7 +74,7 @@ TEST_F(LetturaDisco, ABuildReadsBackWithOrWithoutItsTrack) {
 
 // Each file of a build is refused under its own name: its own layout broken,
 // or a length that contradicts the table's route.
-TEST_F(LetturaDisco, EachRefusalNamesItsFile) {
+TEST_F(InsiemeRiletto, EachRefusalNamesItsFile) {
   const auto giusti = compattazione_piccola();
   const auto altra_lunghezza = compattazione_piccola("12000");
   const struct {
@@ -103,7 +103,7 @@ TEST_F(LetturaDisco, EachRefusalNamesItsFile) {
   EXPECT_TRUE(r.starts_with("errore_file " + percorso("L_T.dat"))) << r;
 }
 
-TEST_F(LetturaDisco, OneFileIsRecognisedOrRefusedUnderItsName) {
+TEST_F(InsiemeRiletto, OneFileIsRecognisedOrRefusedUnderItsName) {
   metti(compattazione_piccola());
   EXPECT_EQ(leggi_file_su_disco(percorso("L_T.sim")).genere, genere_file::tabella);
   EXPECT_EQ(leggi_file_su_disco(percorso("L_linea.dat")).genere, genere_file::tracciato);

@@ -1,4 +1,4 @@
-#include "ispezione/lettura_disco.h"
+#include "ispezione/insieme_riletto.h"
 
 #include "model/nomi_file.h"
 #include "piattaforma/piattaforma.h"

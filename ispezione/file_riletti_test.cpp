@@ -1,4 +1,4 @@
-#include "ispezione/lettura_file.h"
+#include "ispezione/file_riletti.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 using prove::compatta_incorporato;
 
-TEST(LetturaFile, FilesOfABuildMustAgreeOnTheRouteLength) {
+TEST(FileRiletti, FilesOfABuildMustAgreeOnTheRouteLength) {
   const prove::immagini_build b = compatta_incorporato();
   const tabella_letta t = leggi_tabella(b.tabella);
   std::vector<cella> celle = leggi_griglia(b.griglia);
@@ -42,7 +42,7 @@ TEST(LetturaFile, FilesOfABuildMustAgreeOnTheRouteLength) {
 
 // The layout decides, whatever the name says; the name decides between
 // layouts that both fit, and says which refusal to give.
-TEST(LetturaFile, KindIsRecognisedByLayout) {
+TEST(FileRiletti, KindIsRecognisedByLayout) {
   const prove::immagini_build b = compatta_incorporato();
   EXPECT_EQ(leggi_file_compattato("X.dat", b.tabella).genere, genere_file::tabella);
   EXPECT_EQ(leggi_file_compattato("X.sim", b.tracciato).genere, genere_file::tracciato);

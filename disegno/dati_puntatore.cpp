@@ -101,7 +101,7 @@ json provenienza_in_tratti(std::size_t celle, const provenienza_celle& provenien
 
 }  // namespace
 
-std::string dati_lettura(const modello& m, const scena& s, const provenienza_celle& provenienza) {
+std::string dati_puntatore(const modello& m, const scena& s, const provenienza_celle& provenienza) {
   json d;
   d["passo"] = metri_cella;
   d["celle"] = m.celle.size();
