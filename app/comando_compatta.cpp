@@ -101,8 +101,7 @@ void aggiungi_compatta(CLI::App& app, azione_comando& scelta) {
   comando.add_flag("-q,--silenzioso", o->silenzioso, "non stampa la riga finale");
   comando.add_flag("--tempi", o->tempi, "stampa la durata di ogni fase");
   comando.add_flag("--documenti", o->documenti,
-                   "scrive anche la scheda treno e l'ordine di rallentamento, insieme ai file "
-                   "compattati (come il comando documenti)");
+                   "scrive anche la scheda treno e l'ordine di rallentamento");
   quando_scelto(comando, scelta, [o] {
     richiedi_scenario(o->scenario);
     return compatta_sorgenti(*o);
