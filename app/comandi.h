@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace CLI {
 class App;
@@ -18,6 +19,7 @@ class App;
 namespace compattatore {
 
 class modello;
+struct file_compattato;
 
 // A chosen command, ready to run; returns the exit status.
 using azione_comando = std::function<int()>;
@@ -90,6 +92,14 @@ void argomento(CLI::App& comando, const std::string& nome, std::string& valore,
 // output cannot be written.
 int riga_finale(const modello& m, const std::string& scritto);
 
+// The papers of a train that compacted without error, as two more files of
+// its set: its train sheet and slowdown order, with what the author wrote in
+// LINEA_TRENO_documenti.txt in `directory`, if there is one. False, with
+// what stands in the way on standard error, when they cannot be made; its
+// last line ends with `non_scritto`, what the command then does not write.
+bool documenti_del_treno(const modello& m, const std::string& directory,
+                         std::vector<file_compattato>& file, const std::string& non_scritto);
+
 void aggiungi_esporta(CLI::App& app, azione_comando& scelta);
 void aggiungi_nuovo(CLI::App& app, azione_comando& scelta);
 void aggiungi_compatta(CLI::App& app, azione_comando& scelta);
@@ -98,5 +108,6 @@ void aggiungi_disegna(CLI::App& app, azione_comando& scelta);
 void aggiungi_spiega(CLI::App& app, azione_comando& scelta);
 void aggiungi_mostra(CLI::App& app, azione_comando& scelta);
 void aggiungi_confronta(CLI::App& app, azione_comando& scelta);
+void aggiungi_documenti(CLI::App& app, azione_comando& scelta);
 
 }  // namespace compattatore

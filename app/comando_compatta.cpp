@@ -1,10 +1,12 @@
 // `compatta DIR LINEA TRENO`: an author's own sources, only read, compacted
-// into the three files beside them.
+// into the three files beside them; with --documenti the train's papers too,
+// in the same set.
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "app/comandi.h"
 #include "app/messaggi.h"
@@ -23,6 +25,7 @@ struct opzioni_compatta {
   bool tempi = false;
   bool rigoroso = false;
   bool silenzioso = false;
+  bool documenti = false;
 };
 
 void stampa_tempi(const registro_tempi& tempi) {
@@ -57,6 +60,9 @@ int compatta_sorgenti(const opzioni_compatta& o) {
                                " con --rigoroso: nessun file scritto\n");
     return stato_errore_scenario;
   }
+  std::vector<file_compattato> file = r.file;
+  if (o.documenti && !documenti_del_treno(m, o.scenario.directory, file, "nessun file scritto"))
+    return stato_errore_scenario;
   // Each file's writing, then the replacement of the set.
   auto inizio = std::chrono::steady_clock::now();
   const auto passo = [&](const std::string& fase) {
@@ -65,10 +71,10 @@ int compatta_sorgenti(const opzioni_compatta& o) {
     inizio = adesso;
   };
   piattaforma::sostituisci_insieme(
-      o.scenario.directory, r.file,
+      o.scenario.directory, file,
       o.tempi ? std::function<void(const std::string&)>(passo) : nullptr);
   std::string scritti;
-  for (const file_compattato& f : r.file) scritti += (scritti.empty() ? "" : ", ") + f.nome;
+  for (const file_compattato& f : file) scritti += (scritti.empty() ? "" : ", ") + f.nome;
   if (o.silenzioso) return stato_fatto;
   return riga_finale(m, "scritti " + scritti);
 }
@@ -94,6 +100,8 @@ void aggiungi_compatta(CLI::App& app, azione_comando& scelta) {
                    "ogni avviso diventa un errore: stato 1 e nessun file scritto");
   comando.add_flag("-q,--silenzioso", o->silenzioso, "non stampa la riga finale");
   comando.add_flag("--tempi", o->tempi, "stampa la durata di ogni fase");
+  comando.add_flag("--documenti", o->documenti,
+                   "scrive anche la scheda treno e l'ordine di rallentamento");
   quando_scelto(comando, scelta, [o] {
     richiedi_scenario(o->scenario);
     return compatta_sorgenti(*o);

@@ -103,6 +103,7 @@ int esegui(const std::vector<std::string>& argomenti) {
   aggiungi_controlla(app, scelta);
   aggiungi_spiega(app, scelta);
   aggiungi_disegna(app, scelta);
+  aggiungi_documenti(app, scelta);
   aggiungi_mostra(app, scelta);
   aggiungi_confronta(app, scelta);
 

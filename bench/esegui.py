@@ -268,12 +268,14 @@ def stampa_disegna(risultati):
               f"{'yes' if not esito else 'NO: ' + ', '.join(esito)} |")
 
 
-# The authors' commands that only read: name, arguments after the program, given
-# the scenario and a directory holding its sources and compacted files.
+# The authors' commands that write no compacted file (documenti writes only the
+# two papers): name, arguments after the program, given the scenario and a
+# directory holding its sources and compacted files.
 def comandi_lettura(s, d):
     return [
         ("controlla", ["controlla", d, s.linea, s.treno]),
         ("spiega", ["spiega", d, s.linea, s.treno, str(s.metri // 2)]),
+        ("documenti", ["documenti", d, s.linea, s.treno, "-q"]),
     ]
 
 

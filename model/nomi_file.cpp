@@ -6,6 +6,10 @@ namespace compattatore {
 
 namespace {
 
+// The endings of the sources' names.
+constexpr std::string_view fine_sorgente_linea = "_linea.txt";
+constexpr std::string_view fine_sorgente_servizio = "-.txt";
+
 // The endings of the compacted files' names.
 constexpr std::string_view fine_tracciato = "_linea.dat";
 constexpr std::string_view fine_tabella = ".sim";
@@ -31,11 +35,11 @@ bool finisce_con(std::string_view nome, std::string_view fine) {
 }  // namespace
 
 std::string nome_sorgente_linea(const std::string& linea) {
-  return linea + "_linea.txt";
+  return linea + std::string(fine_sorgente_linea);
 }
 
 std::string nome_sorgente_servizio(const std::string& linea, const std::string& treno) {
-  return di_treno(linea, treno) + "-.txt";
+  return di_treno(linea, treno) + std::string(fine_sorgente_servizio);
 }
 
 std::string nome_note(const std::string& linea, const std::string& treno) {
@@ -48,6 +52,24 @@ std::string nome_rallentamenti(const std::string& linea, const std::string& tren
 
 std::string nome_scheda(const std::string& linea, const std::string& treno) {
   return di_treno(linea, treno) + "_scheda_treno.txt";
+}
+
+std::string nome_dati_documenti(const std::string& linea, const std::string& treno) {
+  return di_treno(linea, treno) + "_documenti.txt";
+}
+
+std::string linea_della_sorgente(std::string_view nome) {
+  const std::string_view fine = fine_sorgente_linea;
+  if (nome.size() <= fine.size() || !nome.ends_with(fine)) return {};
+  return std::string(nome.substr(0, nome.size() - fine.size()));
+}
+
+std::string treno_della_sorgente(std::string_view nome, std::string_view linea) {
+  const std::string_view fine = fine_sorgente_servizio;
+  if (nome.size() <= linea.size() + 1 + fine.size() || !nome.starts_with(linea) ||
+      nome[linea.size()] != '_' || !nome.ends_with(fine))
+    return {};
+  return std::string(nome.substr(linea.size() + 1, nome.size() - linea.size() - 1 - fine.size()));
 }
 
 std::string nome_file_tracciato(const std::string& linea) {

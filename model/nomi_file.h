@@ -17,6 +17,15 @@ std::string nome_note(const std::string& linea, const std::string& treno);
 std::string nome_rallentamenti(const std::string& linea, const std::string& treno);
 std::string nome_scheda(const std::string& linea, const std::string& treno);
 
+// What the author writes beside the sources for a train's papers.
+std::string nome_dati_documenti(const std::string& linea, const std::string& treno);
+
+// The sources in a directory, told by their names: the route of a line
+// source (`<linea>_linea.txt`), the train of a service source of `linea`
+// (`<linea>_<treno>-.txt`, the train not empty); empty for any other name.
+std::string linea_della_sorgente(std::string_view nome);
+std::string treno_della_sorgente(std::string_view nome, std::string_view linea);
+
 // The three compacted files: the plotted track, the service table, the cell grid.
 std::string nome_file_tracciato(const std::string& linea);
 std::string nome_file_tabella(const std::string& linea, const std::string& treno);

@@ -183,6 +183,12 @@ void sostituisci_file(const std::string& file, std::string_view contenuto) {
   insieme.conferma();
 }
 
+std::vector<std::string> file_della_cartella(const std::string& directory) {
+  std::vector<std::string> nomi = nomi_file_cartella(directory);
+  std::sort(nomi.begin(), nomi.end());
+  return nomi;
+}
+
 std::string leggi_file(const std::string& file, std::size_t limite) {
   const std::unique_ptr<file_in_lettura> letto = apri_da_leggere(file, limite);
   std::string contenuto;

@@ -135,6 +135,10 @@ std::optional<std::uint64_t> dimensione_file(const std::string& file);
 // system) throws errore_file with the reason, without blocking and before
 // reading more than the limit.
 std::string leggi_file(const std::string& file, std::size_t limite);
+// The names of the regular files in a directory, sorted by their bytes;
+// errore_file when it cannot be listed. On Windows a name the system's code
+// page cannot hold is left out: no file could be opened by it.
+std::vector<std::string> file_della_cartella(const std::string& directory);
 // Throws errore_file when the file exists and cannot be deleted.
 void elimina_file(const std::string& file);
 

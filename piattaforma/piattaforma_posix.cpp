@@ -316,6 +316,23 @@ lucchetto_cartella::lucchetto_cartella(const std::string& directory,
 
 lucchetto_cartella::~lucchetto_cartella() = default;
 
+std::vector<std::string> nomi_file_cartella(const std::string& directory) {
+  DIR* d = ::opendir(directory.c_str());
+  if (d == nullptr) throw errore_file(directory, motivo_sistema(errno));
+  std::vector<std::string> nomi;
+  errno = 0;
+  while (const dirent* e = ::readdir(d)) {
+    struct stat s;
+    if (::fstatat(::dirfd(d), e->d_name, &s, 0) == 0 && S_ISREG(s.st_mode))
+      nomi.emplace_back(e->d_name);
+    errno = 0;
+  }
+  const int errore = errno;
+  ::closedir(d);
+  if (errore != 0) throw errore_file(directory, motivo_sistema(errore));
+  return nomi;
+}
+
 bool presente(const std::string& file) {
   struct stat s;
   return ::stat(file.c_str(), &s) == 0 || errno != ENOENT;

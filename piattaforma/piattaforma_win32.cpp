@@ -484,6 +484,29 @@ lucchetto_cartella::lucchetto_cartella(const std::string& directory,
 
 lucchetto_cartella::~lucchetto_cartella() = default;
 
+std::vector<std::string> nomi_file_cartella(const std::string& directory) {
+  WIN32_FIND_DATAW trovato;
+  const HANDLE ricerca = FindFirstFileW(nome_largo(percorso(directory, "*")).c_str(), &trovato);
+  if (ricerca == INVALID_HANDLE_VALUE) {
+    const DWORD e = GetLastError();
+    if (e == ERROR_FILE_NOT_FOUND) return {};
+    throw errore_file(directory, motivo_sistema(e));
+  }
+  std::vector<std::string> nomi;
+  do {
+    if ((trovato.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) continue;
+    try {
+      nomi.push_back(stretto(trovato.cFileName));
+    } catch (const errore_file&) {
+      // Left out: no file can be opened by a name the code page loses.
+    }
+  } while (FindNextFileW(ricerca, &trovato));
+  const DWORD e = GetLastError();
+  FindClose(ricerca);
+  if (e != ERROR_NO_MORE_FILES) throw errore_file(directory, motivo_sistema(e));
+  return nomi;
+}
+
 bool presente(const std::string& file) {
   std::wstring nome;
   try {

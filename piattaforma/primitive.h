@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "piattaforma/piattaforma.h"
 #include "piattaforma/sistema_file.h"
@@ -54,6 +55,10 @@ class file_in_lettura {
 // `limite` bytes. Anything else throws errore_file with the reason, without
 // blocking.
 std::unique_ptr<file_in_lettura> apri_da_leggere(const std::string& file, std::size_t limite);
+
+// The names of the regular files in `directory`, in the system's order;
+// errore_file when it cannot be listed.
+std::vector<std::string> nomi_file_cartella(const std::string& directory);
 
 inline constexpr const char* testo_cartella_al_posto = "al posto del file c'e' una cartella";
 // A source that is a directory.

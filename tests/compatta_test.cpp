@@ -375,6 +375,7 @@ TEST(RigaDiComando, HelpAndVersion) {
       "  --rigoroso                ogni avviso diventa un errore: stato 1 e nessun file scritto\n"
       "  -q,--silenzioso           non stampa la riga finale\n"
       "  --tempi                   stampa la durata di ogni fase\n"
+      "  --documenti               scrive anche la scheda treno e l'ordine di rallentamento\n"
       "\n"
       "Legge DIR/LINEA_linea.txt e DIR/LINEA_TRENO-.txt (senza mai modificarli) e scrive\n"
       "DIR/LINEA_linea.dat (non con --senza-tracciato), DIR/LINEA_TRENO.sim e\n"

@@ -420,10 +420,22 @@ TEST_F(WindowsSottoWine, CommandLineGivesTheNativeOutputAndFiles) {
   // How a step breaks the line source first: a source that never opens its
   // general part, a directory in the source's place, or a misspelt record
   // (a warning, which --rigoroso makes a failure); or the service source,
-  // saved in UTF-16 (an error without a number).
-  enum class guasto { nessuno, generale, cartella, avviso, errori, servizio_utf16 };
+  // saved in UTF-16 (an error without a number). Not a break: the data file
+  // of the train's papers, and a station named with a letter of the code
+  // page, which the papers must carry as its one byte.
+  enum class guasto { nessuno, generale, cartella, avviso, errori, servizio_utf16, documenti };
   const auto guasta = [](const fs::path& dir, guasto g) {
     const fs::path sorgente = dir / "Quarve_Lentra_linea.txt";
+    if (g == guasto::documenti) {
+      const fs::path servizio = dir / "Quarve_Lentra_58213-.txt";
+      prove::scrivi_tutto(servizio, sostituisci_tutto(prove::leggi_tutto(servizio),
+                                                      "S.ANNA DI VERDA", "S.ANNA DI PIET\xC0"));
+      prove::scrivi_tutto(dir / "Quarve_Lentra_58213_documenti.txt",
+                          "[generale]\r\ncategoria, V100 A\r\nrango, A\r\n"
+                          "classificazione, MERCI/TEC\r\nmassa bloccata, 630\r\n"
+                          "velocita di marcia, 0, 70\r\nrecupero, S.ANNA DI PIET\xC0, 0.5\r\n");
+      return;
+    }
     if (g == guasto::servizio_utf16) {
       const fs::path servizio = dir / "Quarve_Lentra_58213-.txt";
       std::string utf16 = "\xFF\xFE";
@@ -470,6 +482,8 @@ TEST_F(WindowsSottoWine, CommandLineGivesTheNativeOutputAndFiles) {
       {{"compatta", "{DIR}", "Nuova", "1", "--rigoroso"}, guasto::nessuno},
       {{"nuovo", "{DIR}", "Nuova", "1"}, guasto::nessuno},
       {{"compatta", "{DIR}", "Quarve_Lentra", "58213"}, guasto::nessuno},
+      // The papers of every train of the line, found in the directory.
+      {{"documenti", "{DIR}", "Quarve_Lentra"}, guasto::documenti},
       {{"mostra", "{DIR}/Quarve_Lentra_58213.dat"}, guasto::nessuno},
       {{"mostra", "{DIR}/Quarve_Lentra_58213.sim", "{DIR}/Quarve_Lentra_linea.dat"},
        guasto::nessuno},
@@ -508,8 +522,16 @@ TEST_F(WindowsSottoWine, CommandLineGivesTheNativeOutputAndFiles) {
     const auto nativo = prove::esegui(a_lin, lin.altrove.percorso());
     const corsa windows = esegui_windows(win, a_win);
     ASSERT_NE(windows.finestre.stato, -1) << descrivi(windows);
-    if (passo.prima != guasto::nessuno) {
+    if (passo.prima != guasto::nessuno && passo.prima != guasto::documenti) {
       EXPECT_NE(nativo.stato, 0) << "the broken source must be refused";
+    }
+    if (passo.argomenti[0] == "documenti") {
+      EXPECT_EQ(nativo.stato, 0) << nativo.errori;
+      const std::string scheda =
+          prove::leggi_tutto(dir_lin / "Quarve_Lentra_58213_scheda_treno.txt");
+      EXPECT_NE(scheda.find("| S.ANNA DI PIET\xC0            |                | 0.5 |\r\n"),
+                std::string::npos)
+          << scheda;
     }
     if (passo.prima == guasto::servizio_utf16) {
       EXPECT_NE(nativo.errori.find("Quarve_Lentra_58213-.txt: errore: nessun \"[generale]\": "

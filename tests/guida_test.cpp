@@ -441,6 +441,68 @@ TEST(Guida, ItsOtherExamplesAreTheProgramsOutput) {
 
 // Section 13 is the field table, as riferimento_campi() writes it, between
 // its two marks.
+// Section 14: the papers of nuovo's scenario with the guide's data file, its
+// error, and the line with a second train, as the guide shows them. The
+// papers are ASCII here, so the guide shows them byte for byte but for CR.
+TEST(Guida, ThePapersOfNuovosScenarioAreAsWritten) {
+  const scenari base;
+  const fs::path dir = base.percorso() / "scenari";
+  ASSERT_EQ(base.esegui({"nuovo", "scenari", "Prova", "4711"}).stato, 0);
+  // The data file as the guide writes it.
+  const std::string inizio = "```\nDocumenti del treno 4711\n";
+  const std::size_t a = guida().find(inizio);
+  ASSERT_NE(a, std::string::npos);
+  const std::size_t b = guida().find("```\n", a + 4);
+  std::string dati;
+  for (const std::string& r : prove::righe_uscita(guida().substr(a + 4, b - a - 4)))
+    dati += r + "\r\n";
+  prove::scrivi_tutto(dir / "Prova_4711_documenti.txt", dati);
+  const auto senza_cr = [](const std::string& t) {
+    std::string r;
+    for (const char c : t)
+      if (c != '\r') r += c;
+    return r;
+  };
+
+  const auto e = base.esegui({"documenti", "scenari", "Prova", "4711"});
+  EXPECT_EQ(e.stato, 0) << e.errori;
+  EXPECT_EQ(e.errori, "");
+  EXPECT_NE(guida().find("```\n" + e.uscita + "```\n"), std::string::npos) << e.uscita;
+  for (const char* carta : {"Prova_4711_scheda_treno.txt", "Prova_4711_rallentamenti.txt"}) {
+    const std::string testo = senza_cr(prove::leggi_tutto(dir / carta));
+    EXPECT_NE(guida().find("```\n" + testo + "```\n"), std::string::npos) << carta;
+  }
+
+  prove::scrivi_tutto(dir / "Prova_4711_documenti.txt",
+                      prove::con(dati, "ARRIVO,   1", "ARIVO,   1"));
+  const auto sbagliato = base.esegui({"documenti", "scenari", "Prova", "4711"});
+  EXPECT_EQ(sbagliato.stato, 1);
+  EXPECT_NE(guida().find("```\n" + sbagliato.errori + "```\n"), std::string::npos)
+      << sbagliato.errori;
+  prove::scrivi_tutto(dir / "Prova_4711_documenti.txt", dati);
+
+  // The second train, edited as the guide says.
+  std::string servizio = prove::leggi_tutto(dir / "Prova_4711-.txt");
+  servizio = prove::con(servizio, "orologio,    7,   58,    0", "orologio,    8,   58,    0");
+  servizio = prove::con(servizio, "   8, 0, 0, PARTENZA", "   9, 0, 0, PARTENZA");
+  servizio = prove::con(servizio, "   8, 6, 0, ARRIVO", "   9, 6, 0, ARRIVO");
+  servizio = prove::con(servizio, "rallentamento,  3500,    40,  300, 1,  0,  0\r\n", "");
+  nella_guida("orologio,    8,   58,    0");
+  prove::scrivi_tutto(dir / "Prova_4712-.txt", servizio);
+  const auto linea = base.esegui({"documenti", "scenari", "Prova"});
+  EXPECT_EQ(linea.stato, 0) << linea.errori;
+  EXPECT_NE(guida().find("```\n" + linea.uscita + "```\n"), std::string::npos) << linea.uscita;
+  const std::vector<std::string> scheda =
+      prove::righe_uscita(senza_cr(prove::leggi_tutto(dir / "Prova_4712_scheda_treno.txt")));
+  std::string righe;
+  for (std::size_t i = 16; i < 20; ++i) righe += scheda[i] + "\n";
+  EXPECT_NE(guida().find("```\n" + righe + "```\n"), std::string::npos) << righe;
+  const std::string ordine = prove::leggi_tutto(dir / "Prova_4712_rallentamenti.txt");
+  const std::vector<std::string> o = prove::righe_uscita(senza_cr(ordine));
+  nella_guida(o[6]);
+  for (std::size_t i = 12; i < 38; ++i) EXPECT_EQ(o[i], o[12]) << "an empty table";
+}
+
 TEST(Guida, TheFieldReferenceIsTheFieldTable) {
   const std::string inizio = "<!-- inizio del riferimento dei campi -->\n";
   const std::string fine = "<!-- fine del riferimento dei campi -->\n";
