@@ -8,6 +8,7 @@
 #include "app/comandi.h"
 #include "app/messaggi.h"
 #include "app/scenario_letto.h"
+#include "app/treni_linea.h"
 #include "documents/caselle.h"
 #include "documents/dati_documenti.h"
 #include "documents/documenti_treno.h"
@@ -32,52 +33,6 @@ struct opzioni_documenti {
 // A file of the set whose content is made already.
 file_compattato file_di_testo(std::string nome, std::string testo) {
   return {std::move(nome), [testo = std::move(testo)](const scrittore& s) { s(testo); }};
-}
-
-// The trains of `linea` in the directory, by their service sources. A name
-// that another line of the directory could claim too (line Monte beside
-// Monte_Alto: Monte_Alto_5-.txt is train Alto_5 of one or train 5 of the
-// other) is told and left out.
-std::vector<std::string> treni_della_linea(const std::string& directory, const std::string& linea) {
-  const std::vector<std::string> nomi = piattaforma::file_della_cartella(directory);
-  std::vector<std::string> linee;
-  for (const std::string& n : nomi)
-    if (std::string l = linea_della_sorgente(n); !l.empty() && l != linea)
-      linee.push_back(std::move(l));
-  std::vector<std::string> treni;
-  bool tralasciati = false;
-  for (const std::string& n : nomi) {
-    const std::string treno = treno_della_sorgente(n, linea);
-    if (treno.empty()) continue;
-    try {
-      richiedi_scenario({directory, linea, treno});
-    } catch (const errore_uso& e) {
-      piattaforma::scrivi_errore("compattatore documenti: " + n + ": " + e.what() +
-                                 ": tralasciato\n");
-      tralasciati = true;
-      continue;
-    }
-    std::string altre;
-    for (const std::string& l : linee)
-      if (const std::string t = treno_della_sorgente(n, l); !t.empty())
-        altre += " o il treno " + t + " della linea " + l;
-    if (!altre.empty()) {
-      piattaforma::scrivi_errore("compattatore documenti: " + n + " puo' essere il treno " + treno +
-                                 " della linea " + linea + altre + ": tralasciato\n");
-      tralasciati = true;
-      continue;
-    }
-    treni.push_back(treno);
-  }
-  if (treni.empty())
-    throw errore_uso("nessun treno della linea " + linea + " in " + directory +
-                     (tralasciati ? " che non possa essere anche di un'altra linea: indicare TRENO"
-                                  : " (nessun file " + linea + "_TRENO-.txt)"));
-  if (tralasciati)
-    piattaforma::scrivi_errore(
-        "compattatore documenti: per un file tralasciato, indicare il treno: compattatore "
-        "documenti DIR LINEA TRENO\n");
-  return treni;
 }
 
 // One train: compacted in memory, then its papers. The lines to print once
@@ -110,7 +65,7 @@ int documenti(const opzioni_documenti& o) {
   // From the listing and the reading of the sources to the last replacement.
   const piattaforma::lucchetto_cartella lucchetto(o.directory, annuncio_attesa(o.directory));
   const std::vector<std::string> treni =
-      o.treno.empty() ? treni_della_linea(o.directory, o.linea) : std::vector{o.treno};
+      o.treno.empty() ? treni_della_linea(o.directory, o.linea, "documenti") : std::vector{o.treno};
   int stato = stato_fatto;
   std::vector<file_compattato> file;
   std::vector<std::string> scritti;
