@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "sources/fonte.h"
@@ -134,6 +135,8 @@ class analisi {
   std::vector<suggerimento> suggerimenti(sorgente file, estensione dove) const;
 
  private:
+  std::string_view testo(sorgente file) const;
+
   struct stato;
   std::unique_ptr<stato> s_;
 };
