@@ -20,24 +20,20 @@ function opzioni_server() {
 
 async function avvia(contesto) {
   const server = opzioni_server();
-  cliente = new LanguageClient(
-    lingua,
-    'compattatore',
-    server,
-    {
+  try {
+    cliente = new LanguageClient(lingua, 'compattatore', server, {
       documentSelector: [{ scheme: 'file', language: lingua }],
       synchronize: {
         // A source changed outside the editor changes what its pair checks.
         fileEvents: vscode.workspace.createFileSystemWatcher('**/{*_linea.txt,*-.txt}'),
       },
-    },
-  );
-  try {
+    });
     await cliente.start();
   } catch (e) {
     cliente = undefined;
+    const motivo = e && e.message ? `: ${e.message}` : '';
     const scelta = await vscode.window.showErrorMessage(
-      `Il server "${server.command} lsp" non parte: ${e.message}. ` +
+      `Il server "${server.command} lsp" non parte${motivo}. ` +
         "Installate compattatore o indicatene il percorso nell'impostazione compattatore.programma.",
       'Apri le impostazioni',
     );
