@@ -95,6 +95,10 @@ class lettore_voci {
   void salta_riga();
   // The line where the last item read starts.
   std::int32_t riga_ultima_voce() const { return riga_di(inizio_ultima_voce_); }
+  // Where the last item read, or failed to read, lies: its first byte (an
+  // opening quote) and the byte past its last (a closing quote), the blanks
+  // around it left out; both at its place for an empty item.
+  std::pair<std::size_t, std::size_t> tratto_ultima_voce() const;
 
   // The last quoted text that ran across a line end: the lines of its two
   // quotes. Taken once.
