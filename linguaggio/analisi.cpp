@@ -412,6 +412,16 @@ std::vector<luogo_testo> analisi::riferimenti(sorgente file, punto p) const {
   std::optional<std::int64_t> k;
   if (const std::optional<stato::voce_sotto> v = s_->voce_a(file, p))
     k = s_->cella_della_voce(file, *v);
+  // A record refused for a cell taken placed nothing: the cell is its
+  // occupant's.
+  for (const diagnostica& d : s_->diagnostiche) {
+    if (k) break;
+    if (d.dove.file != file || !contiene_punto(d.dove.dove, p) || d.correlate.empty()) continue;
+    const luogo_testo& l = d.correlate.front().dove;
+    const std::vector<const record_posato*> r =
+        s_->posati_della_riga(origine_di(l.file), s_->di(l.file).riga_lettore(l.dove.inizio.riga));
+    if (!r.empty() && r.front()->cella >= 0) k = r.front()->cella;
+  }
   if (!k) return {};
   return s_->chi_scrive(*k);
 }

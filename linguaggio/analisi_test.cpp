@@ -206,6 +206,14 @@ TEST(Analisi, DefinizioneERiferimenti) {
   ASSERT_EQ(occupante.size(), 1u);
   EXPECT_EQ(occupante[0].file, sorgente::servizio);
   EXPECT_EQ(occupante[0].dove.inizio.riga, 56);
+  // The records that wrote the cell of the collision: the signal already
+  // there among them, the refused one not.
+  const std::vector<luogo_testo> nella_cella =
+      a.riferimenti(sorgente::servizio, su(t, sorgente::servizio, 57, "17410"));
+  EXPECT_NE(std::find(nella_cella.begin(), nella_cella.end(), occupante[0]), nella_cella.end());
+  EXPECT_TRUE(std::none_of(nella_cella.begin(), nella_cella.end(), [](const luogo_testo& l) {
+    return l.file == sorgente::servizio && l.dove.inizio.riga == 57;
+  }));
   // From the slowdown refused on the board to the board, in the other file.
   const std::vector<luogo_testo> cartello =
       a.definizione(sorgente::servizio, su(t, sorgente::servizio, 47, "75000"));
