@@ -64,6 +64,8 @@ struct analisi::stato {
   testi_scenario testi;
   std::array<sorgente_letta, 2> sorgenti;
   modello m;
+  // Without a service source (or its train) the line source is checked alone.
+  bool con_servizio = false;
   std::vector<diagnostica> diagnostiche;
 
   // The records placed, by the line that wrote them: made at the first
@@ -133,7 +135,7 @@ void analisi::stato::aggiungi(const std::string& nome, std::int32_t riga,
   const std::optional<sorgente> s = nome.empty() ? sorgente::linea : sorgente_del_file(nome);
   if (!s) return;
   // Without the service source only the line source is checked.
-  if (*s == sorgente::servizio && !testi.testo_servizio) return;
+  if (*s == sorgente::servizio && !con_servizio) return;
   const sorgente_letta& f = di(*s);
   estensione dove = f.riga_intera(nome.empty() ? 0 : riga);
   if (voce && f.presente()) dove = {f.punto_di(voce->inizio), f.punto_di(voce->fine)};
@@ -170,8 +172,7 @@ void analisi::stato::controlla() {
         s == sorgente::linea ? testi.testo_linea : testi.testo_servizio;
     if (t) sorgenti[indice(s)] = sorgente_letta(*t);
   }
-  const bool con_servizio = testi.testo_servizio.has_value() && !testi.treno.empty();
-  if (!con_servizio) testi.testo_servizio.reset();
+  con_servizio = testi.testo_servizio.has_value() && !testi.treno.empty();
   fonte_memoria fonte(
       testi.testo_linea ? std::optional<std::string>(di(sorgente::linea).testo()) : std::nullopt,
       con_servizio ? std::optional<std::string>(di(sorgente::servizio).testo()) : std::nullopt);
@@ -182,7 +183,7 @@ void analisi::stato::controlla() {
   compattatore::controlla(m, fonte, 1);
 
   if (testi.testo_linea) senza_forma(sorgente::linea);
-  if (testi.testo_servizio) senza_forma(sorgente::servizio);
+  if (con_servizio) senza_forma(sorgente::servizio);
   per_ordine(
       m, {.per_errore =
               [&](const errore_registrato& e) {
