@@ -368,17 +368,19 @@ std::optional<risposta_hover> analisi::hover(sorgente file, punto p) const {
         d.dove.dove != f.riga_intera(v->riga_lettore))
       t += "\n" + d.messaggio + "\n";
 
-  // A position: where it lands, and what is there.
-  if (valore && c.unita == "m") {
+  // A position (a record's first field in metres, a stretch's end), or a
+  // slowdown's length, whose end lands in a cell: where, and what is there.
+  const bool posizione = valore && c.unita == "m" && (v->k == 1 || c.nome == "fine");
+  const std::vector<const record_posato*> posati =
+      s_->posati_della_riga(origine_di(file), v->riga_lettore);
+  if (posizione)
     t += "\nprogressiva " + senza_spazi_intorno(progressiva_km(*valore)) + "\n";
-    const std::vector<const record_posato*> posati =
-        s_->posati_della_riga(origine_di(file), v->riga_lettore);
-    if (const std::optional<std::int64_t> k = s_->cella_della_voce(file, *v)) {
-      if (!posati.empty()) t += "\n" + record_scritto(s_->m, *posati.front()) + "\n";
-      t += "\n" + cella_in_breve(s_->m, *k);
-    } else if (posati.empty() && v->k == 1) {
-      t += "\nnessun record posato da questa riga\n";
-    }
+  else if (c.nome == "l" && !posati.empty())
+    t += "\nfine a " + std::to_string(posati.front()->fine) + " m, progressiva " +
+         senza_spazi_intorno(progressiva_km(posati.front()->fine)) + "\n";
+  if (const std::optional<std::int64_t> k = s_->cella_della_voce(file, *v)) {
+    if (!posati.empty()) t += "\n" + record_scritto(s_->m, *posati.front()) + "\n";
+    t += "\n" + cella_in_breve(s_->m, *k);
   }
   return risposta_hover{t, v->dove};
 }

@@ -203,6 +203,8 @@ TEST(Analisi, HoverSuOrarioPosizioneECellaCondivisa) {
         "V_2-.txt:30: segnale", "V_2-.txt:11: velocita_linea", "V_linea.txt:17: pendenza"}},
       // The row added shares cell 251 with the signal.
       {10, "12550", {"**velocita**", "cella 251", "V_2-.txt:30: segnale"}},
+      // A slowdown's length: where its end lands.
+      {17, "600", {"`l`", "fine a 9600 m, progressiva 9+600", "cella 193"}},
       // The keyword: the record's description.
       {29, "segnale", {"**segnale**", "```"}},
   };
