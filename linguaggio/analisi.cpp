@@ -344,23 +344,17 @@ std::optional<risposta_hover> analisi::hover(sorgente file, punto p) const {
                           : in_codice(scritto) + ", che non si legge come questo campo");
   if (valore && !c.unita.empty()) t += " " + std::string(c.unita);
   t += "\n";
-  // A station's time, from its three fields.
+  // A station's time, from its three fields: hours, minutes, seconds.
   if (c.nome == "ore" || c.nome == "minuti" || c.nome == "secondi") {
-    std::int64_t ore = 0, minuti = 0, secondi = 0;
-    bool tutti = true;
-    for (const char* nome : {"ore", "minuti", "secondi"}) {
-      const auto it = std::find_if(v->record.campi.begin(), v->record.campi.end(),
-                                   [&](const campo_scritto& s) { return s.campo->nome == nome; });
-      if (it == v->record.campi.end()) {
-        tutti = false;
-        break;
-      }
-      const std::int64_t n = std::stoll(it->valore);
-      (std::string_view(nome) == "ore"      ? ore
-       : std::string_view(nome) == "minuti" ? minuti
-                                            : secondi) = n;
+    std::int64_t secondi = 0;
+    int letti = 0;
+    for (const campo_scritto& s : v->record.campi) {
+      const std::string_view n = s.campo->nome;
+      if (n != "ore" && n != "minuti" && n != "secondi") continue;
+      secondi = secondi * 60 + std::stoll(s.valore);
+      ++letti;
     }
-    if (tutti) t += "\norario: " + orario((ore * 60 + minuti) * 60 + secondi, '.') + "\n";
+    if (letti == 3) t += "\norario: " + orario(secondi, '.') + "\n";
   }
   // What the simulator receives instead, and why: the findings at this item.
   for (const diagnostica& d : s_->diagnostiche)
