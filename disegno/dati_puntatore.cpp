@@ -54,29 +54,6 @@ std::pair<std::string, std::string> testo_aggiunto(const modello& m, const cella
   return {};
 }
 
-// The script needs text that is safe inside a <script> element, in HTML and
-// in XML alike: no <, > or & at all, which JSON lets one escape.
-std::string sicuro_in_script(const std::string& testo) {
-  std::string r;
-  r.reserve(testo.size());
-  for (const char c : testo) {
-    switch (c) {
-      case '<':
-        r += "\\u003c";
-        break;
-      case '>':
-        r += "\\u003e";
-        break;
-      case '&':
-        r += "\\u0026";
-        break;
-      default:
-        r += c;
-    }
-  }
-  return r;
-}
-
 // The texts of the cells' records. Neighbouring cells mostly share theirs
 // (the same speed, gradient and adhesion rows over kilometres): each text is
 // written once, and each run of cells with the same list once, as its first
@@ -102,6 +79,27 @@ json provenienza_in_tratti(std::size_t celle, const provenienza_celle& provenien
 }
 
 }  // namespace
+
+std::string sicuro_in_script(const std::string& testo) {
+  std::string r;
+  r.reserve(testo.size());
+  for (const char c : testo) {
+    switch (c) {
+      case '<':
+        r += "\\u003c";
+        break;
+      case '>':
+        r += "\\u003e";
+        break;
+      case '&':
+        r += "\\u0026";
+        break;
+      default:
+        r += c;
+    }
+  }
+  return r;
+}
 
 std::string dati_puntatore(const modello& m, const scena& s, const provenienza_celle& provenienza) {
   json d;

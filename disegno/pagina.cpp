@@ -3,8 +3,11 @@
 // named character references), so that any XML tool can take it apart.
 #include "disegno/pagina.h"
 
+#include <cmath>
+#include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "disegno/parti_pagina.h"
 #include "disegno/scena.h"
@@ -39,8 +42,9 @@ std::string sintesi(const modello& m, const scena& s) {
 std::string messaggi(const modello& m, const contenuto_pagina& contenuto) {
   const std::vector<messaggio_pagina>& elenco = contenuto.messaggi;
   if (elenco.empty()) return {};
-  const std::uint64_t errori = m.errori_in_tutto();
-  const std::uint64_t avvertenze = m.numero_avvertenze;
+  // Those of a line's source are listed once for every train, above.
+  const std::uint64_t errori = m.errori_in_tutto() - contenuto.errori_della_linea;
+  const std::uint64_t avvertenze = m.numero_avvertenze - contenuto.avvisi_della_linea;
   std::string titolo;
   if (errori > 0) titolo = quanti(static_cast<std::int64_t>(errori), "errore", "errori");
   if (errori > 0 && avvertenze > 0) titolo += ", ";
@@ -166,6 +170,121 @@ std::string tabella_stazioni(const scena& s) {
 
 }  // namespace
 
+namespace {
+
+std::string titolo_treno(const modello& m) {
+  return html_di_sistema(m.nome_linea) + " \u00b7 treno " + html_di_sistema(m.numero_treno);
+}
+
+// The page's head, up to the opening of its body: `stili` one after the
+// other.
+std::string testa(const std::string& titolo, std::initializer_list<std::string_view> stili) {
+  std::string o =
+      "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"it\" "
+      "data-stato=\"caricamento\">\n<head>\n<meta charset=\"utf-8\"/>\n"
+      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>" +
+      titolo + "</title>\n<style>/*<![CDATA[*/\n";
+  for (const std::string_view stile : stili) o += stile;
+  return o + "/*]]>*/</style>\n</head>\n<body>\n";
+}
+
+std::string script(std::string_view testo) {
+  return "<script>//<![CDATA[\n" + std::string(testo) + "//]]></script>\n";
+}
+
+}  // namespace
+
+namespace {
+
+// The line source's own findings, once for every train.
+std::string messaggi_della_linea(const std::vector<messaggio_pagina>& elenco) {
+  if (elenco.empty()) return {};
+  std::int64_t errori = 0;
+  for (const messaggio_pagina& mp : elenco) errori += mp.errore;
+  const std::int64_t avvisi = std::ssize(elenco) - errori;
+  std::string titolo = "La sorgente della linea: ";
+  if (errori > 0) titolo += quanti(errori, "errore", "errori");
+  if (errori > 0 && avvisi > 0) titolo += ", ";
+  if (avvisi > 0) titolo += quanti(avvisi, "avviso", "avvisi");
+  titolo += ", di ogni treno";
+  std::string o = "<section id=\"messaggi_linea\" class=\"messaggi" +
+                  std::string(errori > 0 ? " con_errori" : "") + "\"><h2>" + titolo +
+                  "</h2>\n<ul>\n";
+  for (const messaggio_pagina& mp : elenco) {
+    std::string dove;
+    if (!mp.file.empty()) {
+      dove = mp.file;
+      if (mp.riga > 0) dove += ":" + std::to_string(mp.riga);
+      dove += ": ";
+    }
+    o += "<li class=\"" + std::string(mp.errore ? "errore" : "avviso") + "\">" +
+         html_di_sistema(dove + mp.testo) + "</li>\n";
+  }
+  return o + "</ul></section>\n";
+}
+
+// What the graph shows at a glance, in words: who overtakes or meets whom,
+// and who runs close to whom.
+std::string incroci(const grafico_orario& g) {
+  const auto nome = [&](std::size_t i) { return html_di_sistema(g.corse[i].treno); };
+  std::string o;
+  for (const incrocio& k : g.incroci)
+    o += "<li class=\"incrocio\">" + nome(k.secondo) + (k.incontro ? " incrocia " : " supera ") +
+         nome(k.primo) + " a " + progressiva(std::llround(k.metro)) + ", alle " +
+         ora(static_cast<std::int32_t>(std::lround(k.secondi))) + "</li>\n";
+  for (const vicinanza& v : g.vicinanze)
+    o += "<li class=\"vicinanza\">" + nome(v.primo) + " e " + nome(v.secondo) + " a " +
+         progressiva(v.metro) + " a " +
+         std::to_string(static_cast<std::int64_t>(std::lround(v.secondi_fra))) +
+         " s l'uno dall'altro (meno di " + std::to_string(static_cast<int>(distanza_minima / 60)) +
+         " minuti)</li>\n";
+  if (o.empty())
+    return "<p id=\"incroci\" class=\"nota\">Nessun treno ne supera o ne incrocia "
+           "un altro, e nessuno passa a meno di " +
+           std::to_string(static_cast<int>(distanza_minima / 60)) + " minuti da un altro.</p>\n";
+  return "<ul id=\"incroci\">\n" + o + "</ul>\n";
+}
+
+}  // namespace
+
+std::string pagina_linea(const std::string& linea, const std::vector<treno_della_pagina>& treni,
+                         const grafico_orario& grafico,
+                         const std::vector<messaggio_pagina>& messaggi_linea) {
+  const std::string titolo = html_di_sistema(linea) + " \u00b7 linea";
+  std::string o = testa(titolo, {stile_pagina, stile_linea});
+  std::int64_t stazioni = std::ssize(grafico.stazioni);
+  o += "<header><h1>" + titolo + "</h1><p class=\"sintesi\">" +
+       quanti(std::ssize(treni), "treno", "treni") + " \u00b7 " +
+       quanti(stazioni, "stazione", "stazioni") + " \u00b7 " + progressiva(grafico.lunghezza) +
+       "</p></header>\n";
+  o += messaggi_della_linea(messaggi_linea);
+  o += "<section id=\"riquadro_orario\" class=\"riquadro\"><div class=\"testata\">"
+       "<h2>Orario grafico</h2><span class=\"nota\">l'ora in orizzontale, le stazioni in "
+       "verticale: una linea per treno, dai suoi orari; puntate una linea per il treno e i "
+       "suoi orari</span></div>\n<div class=\"orario_corpo\">\n";
+  o += svg_grafico(grafico);
+  o += "<aside id=\"lettura_orario\"><p class=\"tenue\">Puntate la linea di un treno.</p>"
+       "</aside>\n</div>\n";
+  o += incroci(grafico);
+  o += "</section>\n";
+  o += "<div id=\"barra_treno\"><label for=\"scelta_treno\">Treno</label> "
+       "<select id=\"scelta_treno\">";
+  for (const treno_della_pagina& t : treni) {
+    const std::string nome = html_di_sistema(t.treno);
+    o += "<option value=\"" + nome + "\">" + nome + (t.con_errori ? " (con errori)" : "") +
+         "</option>";
+  }
+  o += "</select> <span class=\"nota\">la pianta, il profilo, gli eventi e le stazioni del "
+       "treno scelto</span></div>\n<div id=\"vista_treno\"></div>\n";
+  for (std::size_t i = 0; i < treni.size(); ++i)
+    o += "<template id=\"treno_" + std::to_string(i) + "\" data-treno=\"" +
+         html_di_sistema(treni[i].treno) + "\">\n" + treni[i].vista + "</template>\n";
+  o += "<script type=\"application/json\" id=\"dati_orario\">" + dati_grafico(grafico) +
+       "</script>\n";
+  o += script(script_linea) + script(script_pagina) + "</body>\n</html>\n";
+  return o;
+}
+
 std::string utf8_di_sistema(std::string_view testo) {
   // Windows forbids control characters in file names, and the messages
   // quote the sources escaped to ASCII: no character here is one XML refuses.
@@ -212,16 +331,14 @@ std::string utf8_di_sistema(std::string_view testo) {
 }
 
 std::string pagina_percorso(const modello& m, const contenuto_pagina& contenuto) {
+  return testa(titolo_treno(m), {stile_pagina}) + vista_treno(m, contenuto) +
+         script(script_pagina) + "</body>\n</html>\n";
+}
+
+std::string vista_treno(const modello& m, const contenuto_pagina& contenuto) {
   const scena s = leggi_scena(m);
-  const std::string titolo =
-      html_di_sistema(m.nome_linea) + " \u00b7 treno " + html_di_sistema(m.numero_treno);
+  const std::string titolo = titolo_treno(m);
   std::string o;
-  o += "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"it\" "
-       "data-stato=\"caricamento\">\n<head>\n<meta charset=\"utf-8\"/>\n"
-       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"/>\n<title>" +
-       titolo + "</title>\n<style>/*<![CDATA[*/\n";
-  o += stile_pagina;
-  o += "/*]]>*/</style>\n</head>\n<body>\n";
   o += "<header><h1>" + titolo + "</h1><p class=\"sintesi\">" + sintesi(m, s) + "</p></header>\n";
   o += messaggi(m, contenuto);
   o += "<main class=\"quadro\">\n";
@@ -256,9 +373,6 @@ std::string pagina_percorso(const modello& m, const contenuto_pagina& contenuto)
   o += tabella_stazioni(s);
   o += "<script type=\"application/json\" id=\"dati\">" +
        dati_puntatore(m, s, contenuto.provenienza) + "</script>\n";
-  o += "<script>//<![CDATA[\n";
-  o += script_pagina;
-  o += "//]]></script>\n</body>\n</html>\n";
   return o;
 }
 

@@ -26,9 +26,17 @@ std::string svg_profilo(const modello& m, const scena& s);
 // element of an HTML or an XML page.
 std::string dati_puntatore(const modello& m, const scena& s, const provenienza_celle& provenienza);
 
-// The style sheet and the script, kept in pagina.css and pagina.js and built
+// JSON made safe inside a <script> element, in HTML and in XML alike: no <,
+// > or & at all, which JSON lets one escape.
+std::string sicuro_in_script(const std::string& testo);
+
+// The style sheet and the script of a train's page, kept in pagina.css and pagina.js and built
 // into the program.
 extern const std::string_view stile_pagina;
 extern const std::string_view script_pagina;
+// A line's page adds these: the graph of its trains and the choice of one,
+// kept in linea.css and linea.js.
+extern const std::string_view stile_linea;
+extern const std::string_view script_linea;
 
 }  // namespace compattatore
