@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <tuple>
 
 #include "disegno/pagina.h"
 #include "disegno/parti_pagina.h"
@@ -240,15 +241,26 @@ std::string svg_grafico(const grafico_orario& g) {
          "\" data-treno=\"" + nome + "\" points=\"" + punti + "\"/>\n";
     o += "<path class=\"punti punti_corsa " + colore + "\" d=\"" + segni + "\"/>\n";
     if (c.passaggi.empty()) continue;
-    const double x = q.x(c.passaggi.back().secondi) + 6;
-    const double y = q.y(c.passaggi.back().metro) + 4;
-    const bool libero = std::none_of(presi.begin(), presi.end(), [&](const auto& p) {
-      return std::abs(p.first - x) < 60 && std::abs(p.second - y) < 13;
-    });
-    if (!libero) continue;
-    presi.emplace_back(x, y);
-    nomi_corse += "<text class=\"nome_corsa " + colore + "\" x=\"" + n(x) + "\" y=\"" + n(y) +
-                  "\">" + nome + "</text>\n";
+    // After its last station, or else before its first.
+    const passaggio& fine = c.passaggi.back();
+    const passaggio& inizio = c.passaggi.front();
+    const double larghezza_nome = 7.5 * static_cast<double>(nome.size());
+    for (const auto& [x, y, ancora] :
+         {std::tuple{q.x(fine.secondi) + 6, q.y(fine.metro) + 4, ""},
+          std::tuple{q.x(inizio.secondi) - 6, q.y(inizio.metro) + 4, " text-anchor=\"end\""}}) {
+      const double sinistra = *ancora ? x - larghezza_nome : x;
+      // Within the graph's frame, or to its right.
+      if (sinistra < x0 || sinistra + larghezza_nome > larghezza_grafico) continue;
+      const bool libero = std::none_of(presi.begin(), presi.end(), [&](const auto& p) {
+        return sinistra < p.first + 60 && p.first < sinistra + larghezza_nome &&
+               std::abs(p.second - y) < 13;
+      });
+      if (!libero) continue;
+      presi.emplace_back(sinistra, y);
+      nomi_corse += "<text class=\"nome_corsa " + colore + "\" x=\"" + n(x) + "\" y=\"" + n(y) +
+                    "\"" + ancora + ">" + nome + "</text>\n";
+      break;
+    }
   }
   std::string incroci;
   for (const incrocio& k : g.incroci)
