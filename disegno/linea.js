@@ -1,6 +1,6 @@
 // A line's page, before the train's own script (pagina.js) runs: the train
 // chosen (?treno=NAME, or the first) has its page's drawings and tables put
-// in place from its <template>, and the choice reloads the page with
+// in place from its <template> and from what the trains share, and the choice reloads the page with
 // another; the time-distance graph shows, under the pointer, the nearest
 // train's line, its name and its times.
 // Query parameter ?orario=S,M points the graph at S seconds of the day and
@@ -13,13 +13,59 @@
 
     // ---- the train shown -----------------------------------------------------
 
+    // What the trains share is in the page once (#comuni_linea): lines of
+    // the drawings and lists, N from the Ath in place of a comment
+    // "comune A N" of the train's template, and the first train's readout data, beside which the
+    // train's own are written: {"~":0} the same, {"~":1,"p":[...]} an array
+    // of runs [0, from, count] of the shared one's items and items [1, x],
+    // {"~":2,"o":{...}} an object key by key, {"~":3,"v":x} the value x.
+    var comuni = JSON.parse(document.getElementById('comuni_linea').textContent);
+    function ricomponi(c, r) {
+      var esito, k;
+      switch (c['~']) {
+        case 0:
+          return r;
+        case 1:
+          esito = [];
+          for (k = 0; k < c.p.length; k++) {
+            var pezzo = c.p[k];
+            if (pezzo[0] === 0)
+              for (var j = pezzo[1]; j < pezzo[1] + pezzo[2]; j++) esito.push(r[j]);
+            else esito.push(pezzo[1]);
+          }
+          return esito;
+        case 2:
+          esito = {};
+          for (k in c.o) esito[k] = ricomponi(c.o[k], r[k]);
+          return esito;
+        default:
+          return c.v;
+      }
+    }
+    function ricomponiVista(vista) {
+      var scorri = document.createTreeWalker(vista, NodeFilter.SHOW_COMMENT), segni = [];
+      while (scorri.nextNode())
+        if (/^comune \d+ \d+$/.test(scorri.currentNode.data)) segni.push(scorri.currentNode);
+      segni.forEach(function (segno) {
+        var an = segno.data.split(' ').slice(1).map(Number);
+        var tratto = document.createRange();
+        tratto.selectNode(segno);
+        segno.parentNode.replaceChild(tratto.createContextualFragment(
+          comuni.righe.slice(an[0], an[0] + an[1]).join('\n')), segno);
+      });
+      var dati = document.getElementById('dati');
+      if (dati) dati.textContent = JSON.stringify(ricomponi(JSON.parse(dati.textContent), comuni.dati));
+    }
+
     var modelli = document.querySelectorAll('template[data-treno]');
     var scelta = document.getElementById('scelta_treno');
     var voluto = domanda.get('treno'), scelto = modelli[0];
     for (var i = 0; i < modelli.length; i++)
       if (modelli[i].getAttribute('data-treno') === voluto) scelto = modelli[i];
     if (scelto) {
-      document.getElementById('vista_treno').appendChild(scelto.content.cloneNode(true));
+      var vista = document.getElementById('vista_treno');
+      vista.appendChild(scelto.content.cloneNode(true));
+      ricomponiVista(vista);
       scelta.value = scelto.getAttribute('data-treno');
       radice.setAttribute('data-treno', scelta.value);
     }

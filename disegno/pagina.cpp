@@ -3,8 +3,11 @@
 // named character references), so that any XML tool can take it apart.
 #include "disegno/pagina.h"
 
+#include <cctype>
 #include <cmath>
 #include <initializer_list>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -245,6 +248,124 @@ std::string incroci(const grafico_orario& g) {
   return "<ul id=\"incroci\">\n" + o + "</ul>\n";
 }
 
+// A train's page (vista_treno) as its drawings and tables and its readout
+// data.
+struct vista_divisa {
+  std::string_view html;
+  std::string_view dati;
+};
+
+constexpr std::string_view inizio_dati = "<script type=\"application/json\" id=\"dati\">";
+constexpr std::string_view fine_dati = "</script>\n";
+
+vista_divisa dividi(std::string_view vista) {
+  const std::size_t inizio = vista.rfind(inizio_dati);
+  if (inizio == std::string_view::npos || !vista.ends_with(fine_dati)) return {vista, {}};
+  const std::size_t da = inizio + inizio_dati.size();
+  return {vista.substr(0, inizio), vista.substr(da, vista.size() - fine_dati.size() - da)};
+}
+
+// The lines of a text, without their line feeds.
+std::vector<std::string_view> righe_di(std::string_view testo) {
+  std::vector<std::string_view> righe;
+  for (std::size_t da = 0; da <= testo.size();) {
+    std::size_t a = testo.find('\n', da);
+    if (a == std::string_view::npos) a = testo.size();
+    righe.push_back(testo.substr(da, a - da));
+    da = a + 1;
+  }
+  return righe;
+}
+
+// A line that is one element and nothing else, with no element inside:
+// <a .../> or <a ...>text</a>. A run of them reads the same wherever it is
+// put, inside the same parent.
+bool riga_autonoma(std::string_view riga) {
+  if (riga.size() < 4 || riga[0] != '<' || !std::isalpha(static_cast<unsigned char>(riga[1])))
+    return false;
+  const std::size_t fine_nome = riga.find_first_of(" />", 1);
+  if (fine_nome == std::string_view::npos) return false;
+  const std::string_view nome = riga.substr(1, fine_nome - 1);
+  const std::size_t seconda = riga.find('<', 1);
+  if (seconda == std::string_view::npos) return riga.ends_with("/>");
+  return riga.find('<', seconda + 1) == std::string_view::npos &&
+         riga.substr(seconda) == "</" + std::string(nome) + ">";
+}
+
+// Every train's page, each in a <template>. What the trains share is in the
+// page once, as the first train has it: the lines of its drawings and lists
+// that are one element each, and its readout data. A template holds a
+// comment "comune A N" for the N shared lines from the Ath on, and its
+// readout data beside the first train's (differenza_dati); linea.js puts
+// the page back together.
+std::string viste_dei_treni(const std::vector<treno_della_pagina>& treni) {
+  if (treni.empty()) return {};
+  const vista_divisa riferimento = dividi(treni.front().vista);
+  // The shared lines, and where each one is among them.
+  std::vector<std::string_view> comuni;
+  std::map<std::string_view, std::vector<std::size_t>> posti;
+  for (const std::string_view riga : righe_di(riferimento.html)) {
+    if (!riga_autonoma(riga)) {
+      comuni.emplace_back();  // a break in the runs; not written
+      continue;
+    }
+    posti[riga].push_back(comuni.size());
+    comuni.push_back(riga);
+  }
+  // Written without the breaks: the index of each shared line among those
+  // written.
+  std::vector<std::size_t> indice(comuni.size());
+  std::vector<std::string> scritte;
+  for (std::size_t k = 0; k < comuni.size(); ++k) {
+    indice[k] = scritte.size();
+    if (!comuni[k].empty()) scritte.emplace_back(comuni[k]);
+  }
+  std::string o = "<script type=\"application/json\" id=\"comuni_linea\">{\"righe\":" +
+                  sicuro_in_script(nlohmann::json(scritte).dump()) + ",\"dati\":" +
+                  (riferimento.dati.empty() ? "null" : std::string(riferimento.dati)) +
+                  "}</script>\n";
+  for (std::size_t i = 0; i < treni.size(); ++i) {
+    const vista_divisa vista = dividi(treni[i].vista);
+    o += "<template id=\"treno_" + std::to_string(i) + "\" data-treno=\"" +
+         html_di_sistema(treni[i].treno) + "\">\n";
+    const std::vector<std::string_view> righe = righe_di(vista.html);
+    for (std::size_t r = 0; r < righe.size();) {
+      // The longest run of shared lines from here, of a few that start
+      // where this line is shared.
+      std::size_t inizio = 0, quante = 0, lunghezza = 0;
+      if (const auto trovata = posti.find(righe[r]); trovata != posti.end())
+        for (std::size_t p = 0; p < trovata->second.size() && p < 8; ++p) {
+          const std::size_t k = trovata->second[p];
+          std::size_t n = 0, l = 0;
+          while (r + n < righe.size() && k + n < comuni.size() && !comuni[k + n].empty() &&
+                 righe[r + n] == comuni[k + n])
+            l += righe[r + n++].size() + 1;
+          if (n > quante) {
+            inizio = k;
+            quante = n;
+            lunghezza = l;
+          }
+        }
+      if (lunghezza < 64) {
+        o += righe[r];
+        ++r;
+      } else {
+        o += "<!--comune " + std::to_string(indice[inizio]) + " " + std::to_string(quante) + "-->";
+        r += quante;
+      }
+      if (r < righe.size()) o += '\n';
+    }
+    if (!vista.dati.empty())
+      o += std::string(inizio_dati) +
+           (riferimento.dati.empty()
+                ? "{\"~\":3,\"v\":" + std::string(vista.dati) + "}"
+                : differenza_dati(std::string(vista.dati), std::string(riferimento.dati))) +
+           std::string(fine_dati);
+    o += "</template>\n";
+  }
+  return o;
+}
+
 }  // namespace
 
 std::string pagina_linea(const std::string& linea, const std::vector<treno_della_pagina>& treni,
@@ -276,9 +397,7 @@ std::string pagina_linea(const std::string& linea, const std::vector<treno_della
   }
   o += "</select> <span class=\"nota\">la pianta, il profilo, gli eventi e le stazioni del "
        "treno scelto</span></div>\n<div id=\"vista_treno\"></div>\n";
-  for (std::size_t i = 0; i < treni.size(); ++i)
-    o += "<template id=\"treno_" + std::to_string(i) + "\" data-treno=\"" +
-         html_di_sistema(treni[i].treno) + "\">\n" + treni[i].vista + "</template>\n";
+  o += viste_dei_treni(treni);
   o += "<script type=\"application/json\" id=\"dati_orario\">" + dati_grafico(grafico) +
        "</script>\n";
   o += script(script_linea) + script(script_pagina) + "</body>\n</html>\n";

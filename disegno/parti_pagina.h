@@ -26,6 +26,14 @@ std::string svg_profilo(const modello& m, const scena& s);
 // element of an HTML or an XML page.
 std::string dati_puntatore(const modello& m, const scena& s, const provenienza_celle& provenienza);
 
+// A train's readout data (dati_puntatore) on a line's page, written as what
+// it has beside `riferimento`, the data that the page holds once for every
+// train: a node equal to the reference's is {"~":0}; an array is {"~":1,
+// "p":[...]} whose pieces are [0, from, count] (that run of the reference's
+// items) or [1, item]; an object is {"~":2,"o":{key: node}}; anything else
+// is {"~":3,"v":value}. linea.js puts the data back together.
+std::string differenza_dati(const std::string& dati, const std::string& riferimento);
+
 // JSON made safe inside a <script> element, in HTML and in XML alike: no <,
 // > or & at all, which JSON lets one escape.
 std::string sicuro_in_script(const std::string& testo);
