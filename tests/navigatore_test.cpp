@@ -716,6 +716,45 @@ TEST_F(Navigatore, TheTrainChoiceShowsThatTrainsEvents) {
   }
 }
 
+// A train's page put back together from what the line's page shares and
+// what its template holds is the train's own page: the same readout data,
+// the same shapes and texts in the plan and the profile. Each train, the
+// first (whose template shares everything) and the others.
+TEST_F(Navigatore, TheLinePageRebuildsEachTrainsOwnPage) {
+  const cartella_temporanea cartella("ricomposta");
+  const fs::path linea = pagina_di_linea(cartella);
+  // A fingerprint of what was drawn: its length and an FNV-1a hash.
+  const std::string impronta = R"(
+(function () {
+  var testo = JSON.stringify(JSON.parse(document.getElementById('dati').textContent));
+  document.querySelectorAll('#pianta *, #profilo *').forEach(function (e) {
+    if (e.namespaceURI !== 'http://www.w3.org/2000/svg') return;
+    testo += '\n' + e.tagName + ' ' + (e.getAttribute('id') || '') + ' ' +
+             (e.getAttribute('d') || e.getAttribute('points') || '') + ' ' +
+             (e.tagName === 'text' ? e.textContent : '');
+  });
+  var h = 0x811c9dc5;
+  for (var i = 0; i < testo.length; i++) h = Math.imul(h ^ testo.charCodeAt(i), 16777619) >>> 0;
+  document.documentElement.setAttribute('data-impronta', testo.length + ' ' + h);
+})();
+)";
+  const fs::path linea_misurata = con_script(cartella, linea, "linea_misurata.html", impronta);
+  for (const prove::treno_di_prova& t : prove::tre_treni()) {
+    SCOPED_TRACE(t.nome);
+    const auto e =
+        prove::esegui({COMPATTATORE_EXE, "disegna", ".", "L", t.nome, "-q"}, cartella.percorso());
+    ASSERT_EQ(e.stato, 0) << e.errori;
+    const fs::path propria = con_script(cartella, cartella.percorso() / ("L_" + t.nome + ".html"),
+                                        "propria_" + t.nome + ".html", impronta);
+    const pagina_letta sola = dom("", propria);
+    const pagina_letta nella_linea = dom("?treno=" + t.nome, linea_misurata);
+    ASSERT_TRUE(sola.valida() && nella_linea.valida());
+    const std::string attesa = pagina_letta::attributo(sola.radice(), "data-impronta");
+    EXPECT_GT(attesa.size(), 2u);
+    EXPECT_EQ(pagina_letta::attributo(nella_linea.radice(), "data-impronta"), attesa);
+  }
+}
+
 // The line's page at 1280x900, kept as schermate/linea.png: the graph's
 // three lines in their colours, where the page says the graph stands.
 TEST_F(Navigatore, LinePageScreenshot) {
