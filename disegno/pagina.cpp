@@ -277,19 +277,28 @@ std::vector<std::string_view> righe_di(std::string_view testo) {
   return righe;
 }
 
-// A line that is one element and nothing else, with no element inside:
-// <a .../> or <a ...>text</a>. A run of them reads the same wherever it is
-// put, inside the same parent.
+// A line of whole elements: each one it opens it closes, and it closes none
+// it did not open (<a ...>text</a>, <a .../>, a row of a table). A run of
+// them reads the same wherever it is put, inside the same parent.
 bool riga_autonoma(std::string_view riga) {
-  if (riga.size() < 4 || riga[0] != '<' || !std::isalpha(static_cast<unsigned char>(riga[1])))
-    return false;
-  const std::size_t fine_nome = riga.find_first_of(" />", 1);
-  if (fine_nome == std::string_view::npos) return false;
-  const std::string_view nome = riga.substr(1, fine_nome - 1);
-  const std::size_t seconda = riga.find('<', 1);
-  if (seconda == std::string_view::npos) return riga.ends_with("/>");
-  return riga.find('<', seconda + 1) == std::string_view::npos &&
-         riga.substr(seconda) == "</" + std::string(nome) + ">";
+  if (riga.size() < 4 || riga[0] != '<' || riga.back() != '>') return false;
+  int aperti = 0;
+  for (std::size_t i = riga.find('<'); i != std::string_view::npos; i = riga.find('<', i + 1)) {
+    const std::size_t fine = riga.find('>', i);
+    if (fine == std::string_view::npos || i + 1 >= riga.size()) return false;
+    if (riga[i + 1] == '/') {
+      if (--aperti < 0) return false;
+    } else if (!std::isalpha(static_cast<unsigned char>(riga[i + 1])) ||
+               riga.substr(i + 1).starts_with("script") ||
+               riga.substr(i + 1).starts_with("style")) {
+      return false;
+    } else if (riga[fine - 1] != '/') {
+      ++aperti;
+    }
+    // Elements side by side: the line is whole only at its end.
+    if (aperti == 0 && fine + 1 < riga.size() && riga[fine + 1] != '<') return false;
+  }
+  return aperti == 0;
 }
 
 // Every train's page, each in a <template>. What the trains share is in the

@@ -194,20 +194,16 @@ TEST_F(Disegna, LinePageHoldsEveryTrainAndTheLineSourcesFindingsOnce) {
   EXPECT_EQ(modelli, scelte);
   EXPECT_EQ(linee, scelte);
 
-  // Each train's own stations; the line's warning above them all, in no
-  // train's own list.
+  // Each train's page (its own stations are shown in headless chromium:
+  // navigatore_test.cpp); the line's warning above them all, in no train's
+  // own list nor among what the trains share.
   const auto modello = p.cerca(p.radice(), "template", "");
   for (std::size_t i = 0; i < modello.size(); ++i) {
     SCOPED_TRACE(scelte[i]);
-    std::string nomi;
-    for (const auto* riga : p.cerca(modello[i], "tr", "riga_stazione"))
-      nomi += pagina_letta::testo(p.cerca(riga, "td", "").at(1)) + " ";
-    EXPECT_EQ(nomi, scelte[i] == "90" ? "MONTALTO MEZZOVALLE CAPOLINEA "
-                                      : "MONTALTO ROVET\u00d2 CAPOLINEA ");
     EXPECT_TRUE(p.cerca(modello[i], "section", "").size() > 0);
-    for (const auto* n : p.cerca(modello[i], "li", ""))
-      EXPECT_EQ(pagina_letta::testo(n).find("pendneza"), std::string::npos);
   }
+  const std::string testo = prove::leggi_tutto(dir() / "L_linea.html");
+  EXPECT_EQ(testo.find("pendneza"), testo.rfind("pendneza"));
   const auto messaggi_linea = p.cerca(p.per_id("messaggi_linea"), "li", "");
   ASSERT_EQ(messaggi_linea.size(), 1u);
   EXPECT_NE(pagina_letta::testo(messaggi_linea[0]).find("pendneza"), std::string::npos);

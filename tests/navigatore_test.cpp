@@ -718,7 +718,8 @@ TEST_F(Navigatore, TheTrainChoiceShowsThatTrainsEvents) {
 
 // A train's page put back together from what the line's page shares and
 // what its template holds is the train's own page: the same readout data,
-// the same shapes and texts in the plan and the profile. Each train, the
+// the same shapes and texts in the plan and the profile, the same stations
+// and messages. Each train, the
 // first (whose template shares everything) and the others.
 TEST_F(Navigatore, TheLinePageRebuildsEachTrainsOwnPage) {
   const cartella_temporanea cartella("ricomposta");
@@ -732,6 +733,9 @@ TEST_F(Navigatore, TheLinePageRebuildsEachTrainsOwnPage) {
     testo += '\n' + e.tagName + ' ' + (e.getAttribute('id') || '') + ' ' +
              (e.getAttribute('d') || e.getAttribute('points') || '') + ' ' +
              (e.tagName === 'text' ? e.textContent : '');
+  });
+  document.querySelectorAll('#stazioni td, #messaggi li').forEach(function (e) {
+    testo += '\n' + e.textContent;
   });
   var h = 0x811c9dc5;
   for (var i = 0; i < testo.length; i++) h = Math.imul(h ^ testo.charCodeAt(i), 16777619) >>> 0;
