@@ -164,7 +164,8 @@ int disegna_linea(const opzioni_disegna& opzioni) {
     avvertenze += m.numero_avvertenze - (primo ? 0 : avvisi_linea);
     const bool errore = m.errori_in_tutto() > 0 || !m.interruzione.empty();
     con_errori = con_errori || errore;
-    pagine.push_back({treno, vista_treno(m, contenuto), errore});
+    pagine.push_back({treno, vista_treno(m, contenuto), errore,
+                      piattaforma::percorso(o.directory, nome_sorgente_servizio(o.linea, treno))});
     orari.push_back({treno, leggi_scena(m).lunghezza_percorso, trova_oggetti(m).stazioni});
     riepiloghi += riepilogo(m) + "\n";
   }

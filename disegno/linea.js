@@ -42,7 +42,7 @@
           return c.v;
       }
     }
-    function ricomponiVista(vista) {
+    function ricomponiVista(vista, modello) {
       var scorri = document.createTreeWalker(vista, NodeFilter.SHOW_COMMENT), segni = [];
       while (scorri.nextNode())
         if (/^comune \d+ \d+$/.test(scorri.currentNode.data)) segni.push(scorri.currentNode);
@@ -54,7 +54,12 @@
           comuni.righe.slice(an[0], an[0] + an[1]).join('\n')), segno);
       });
       var dati = document.getElementById('dati');
-      if (dati) dati.textContent = JSON.stringify(ricomponi(JSON.parse(dati.textContent), comuni.dati));
+      if (!dati) return;
+      // The train's source, named once in data-sorgente and \u0001 in its
+      // records' texts.
+      var testo = dati.textContent, sorgente = modello.getAttribute('data-sorgente');
+      if (sorgente !== null) testo = testo.split('\\u0001').join(sorgente);
+      dati.textContent = JSON.stringify(ricomponi(JSON.parse(testo), comuni.dati));
     }
 
     var modelli = document.querySelectorAll('template[data-treno]');
@@ -65,7 +70,7 @@
     if (scelto) {
       var vista = document.getElementById('vista_treno');
       vista.appendChild(scelto.content.cloneNode(true));
-      ricomponiVista(vista);
+      ricomponiVista(vista, scelto);
       scelta.value = scelto.getAttribute('data-treno');
       radice.setAttribute('data-treno', scelta.value);
     }

@@ -335,8 +335,32 @@ std::string viste_dei_treni(const std::vector<treno_della_pagina>& treni) {
                   "}</script>\n";
   for (std::size_t i = 0; i < treni.size(); ++i) {
     const vista_divisa vista = dividi(treni[i].vista);
+    // The readout data beside the first train's; its own records' texts
+    // with the train's source named once, in data-sorgente, and \u0001 in
+    // its place (when the data hold no "u0001" that could be taken for it).
+    std::string dati;
+    if (!vista.dati.empty())
+      dati = riferimento.dati.empty()
+                 ? "{\"~\":3,\"v\":" + std::string(vista.dati) + "}"
+                 : differenza_dati(std::string(vista.dati), std::string(riferimento.dati));
+    std::string sorgente =
+        sicuro_in_script(nlohmann::json(utf8_di_sistema(treni[i].sorgente)).dump());
+    sorgente = sorgente.substr(1, sorgente.size() - 2);
+    const bool abbrevia = sorgente.size() > 6 && dati.find("u0001") == std::string::npos &&
+                          dati.find(sorgente) != std::string::npos;
+    if (abbrevia) {
+      std::string abbreviati;
+      std::size_t da = 0;
+      for (std::size_t k = dati.find(sorgente); k != std::string::npos;
+           k = dati.find(sorgente, da)) {
+        abbreviati.append(dati, da, k - da).append("\\u0001");
+        da = k + sorgente.size();
+      }
+      dati = abbreviati.append(dati, da);
+    }
     o += "<template id=\"treno_" + std::to_string(i) + "\" data-treno=\"" +
-         html_di_sistema(treni[i].treno) + "\">\n";
+         html_di_sistema(treni[i].treno) + "\"" +
+         (abbrevia ? " data-sorgente=\"" + html_utf8(sorgente) + "\"" : std::string()) + ">\n";
     const std::vector<std::string_view> righe = righe_di(vista.html);
     for (std::size_t r = 0; r < righe.size();) {
       // The longest run of shared lines from here, of a few that start
@@ -364,12 +388,7 @@ std::string viste_dei_treni(const std::vector<treno_della_pagina>& treni) {
       }
       if (r < righe.size()) o += '\n';
     }
-    if (!vista.dati.empty())
-      o += std::string(inizio_dati) +
-           (riferimento.dati.empty()
-                ? "{\"~\":3,\"v\":" + std::string(vista.dati) + "}"
-                : differenza_dati(std::string(vista.dati), std::string(riferimento.dati))) +
-           std::string(fine_dati);
+    if (!vista.dati.empty()) o += std::string(inizio_dati) + dati + std::string(fine_dati);
     o += "</template>\n";
   }
   return o;

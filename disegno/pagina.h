@@ -56,6 +56,10 @@ struct treno_della_pagina {
   std::string treno;  // the system's text, like the file names
   std::string vista;  // vista_treno
   bool con_errori = false;
+  // The train's service source as its records name it (the system's text):
+  // the line's page gives it once for the train rather than in each of its
+  // records' texts. May be empty.
+  std::string sorgente;
 };
 
 // The page of a whole line `linea`: the time-distance graph of every train
