@@ -19,7 +19,8 @@ output (controlla, spiega, ...) are timed on the same scenarios, beside compatta
 Then the route page: `disegna` timed the same way, the page's size, and, where
 chromium is installed, the time the page reports it took to be drawn in the
 headless browser (from the start of the navigation to the end of its script,
-layout included).
+layout included); and the same for the page of a whole line (`disegna DIR
+LINEA`) of the scenario's train under TRENI_LINEA names.
 """
 
 import argparse
@@ -220,6 +221,25 @@ def corsa_disegna(s):
     return durata, memoria, d
 
 
+# A line's page (`disegna DIR LINEA`): the scenario's train under this many
+# names, each a train of the line.
+TRENI_LINEA = 4
+
+
+def treni_linea(s):
+    return [s.treno] + [f"{s.treno}{k}" for k in range(2, TRENI_LINEA + 1)]
+
+
+def corsa_disegna_linea(s):
+    d = cartella_nuova("giro")
+    linea, servizio = s.file_sorgenti()
+    shutil.copy(os.path.join(s.sorgenti, linea), d)
+    for treno in treni_linea(s):
+        shutil.copy(os.path.join(s.sorgenti, servizio), os.path.join(d, f"{s.linea}_{treno}-.txt"))
+    durata, memoria, _ = misura([PROGRAMMA, "disegna", d, s.linea])
+    return durata, memoria, d
+
+
 def tempo_navigatore(pagina):
     """The drawing time the page reports in headless chromium, seconds."""
     profilo = cartella_nuova("chromium")
@@ -249,6 +269,18 @@ def confronta_disegna(s, ripetizioni):
             "pagina": os.path.getsize(pagina), "navigatore": navigatore}
 
 
+def confronta_disegna_linea(s, ripetizioni):
+    """The same for the page of a line of TRENI_LINEA trains."""
+    tempo, memoria, (*_, d) = ripeti(lambda: corsa_disegna_linea(s), ripetizioni)
+    pagina = conserva(d, "pagina_linea_" + s.nome)
+    pagina = os.path.join(pagina, f"{s.linea}_linea.html")
+    navigatore = None
+    if shutil.which("chromium"):
+        navigatore = statistics.median(tempo_navigatore(pagina) for _ in range(min(ripetizioni, 5)))
+    return {"scenario": s, "nome": f"{s.nome}, line of {TRENI_LINEA} trains", "tempo": tempo,
+            "memoria": memoria, "pagina": os.path.getsize(pagina), "navigatore": navigatore}
+
+
 def stampa_disegna(risultati):
     print("\nThe route page (`disegna`), median ms; browser: the time the page reports in "
           "headless chromium:\n")
@@ -263,7 +295,8 @@ def stampa_disegna(risultati):
         if r["navigatore"] is not None and r["navigatore"] > NAVIGATORE_MASSIMO:
             esito.append("browser")
         navigatore = "" if r["navigatore"] is None else f"{r['navigatore'] * 1000:.0f}"
-        print(f"| {r['scenario'].nome} | {r['scenario'].metri} | {r['tempo'] * 1000:.1f} | "
+        print(f"| {r.get('nome', r['scenario'].nome)} | {r['scenario'].metri} | "
+              f"{r['tempo'] * 1000:.1f} | "
               f"{mb(r['memoria']):.1f} | {mb(r['pagina']):.2f} | {navigatore} | "
               f"{'yes' if not esito else 'NO: ' + ', '.join(esito)} |")
 
@@ -444,6 +477,7 @@ def main():
         compatta_ms = next(r["tempo"] for r in corse if r["corsa"] == "compatta")
         comandi += confronta_comandi(s, o.ripetizioni, compatta_ms)
         pagine.append(confronta_disegna(s, o.ripetizioni))
+        pagine.append(confronta_disegna_linea(s, o.ripetizioni))
         ispezione += corse_ispezione(s, o.ripetizioni)
     misurato = " ".join(([PROGRAMMA] if o.programma else []) + o.ambiente)
     stampa(descrizioni, risultati, o.ripetizioni, misurato)

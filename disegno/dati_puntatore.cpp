@@ -54,29 +54,6 @@ std::pair<std::string, std::string> testo_aggiunto(const modello& m, const cella
   return {};
 }
 
-// The script needs text that is safe inside a <script> element, in HTML and
-// in XML alike: no <, > or & at all, which JSON lets one escape.
-std::string sicuro_in_script(const std::string& testo) {
-  std::string r;
-  r.reserve(testo.size());
-  for (const char c : testo) {
-    switch (c) {
-      case '<':
-        r += "\\u003c";
-        break;
-      case '>':
-        r += "\\u003e";
-        break;
-      case '&':
-        r += "\\u0026";
-        break;
-      default:
-        r += c;
-    }
-  }
-  return r;
-}
-
 // The texts of the cells' records. Neighbouring cells mostly share theirs
 // (the same speed, gradient and adhesion rows over kilometres): each text is
 // written once, and each run of cells with the same list once, as its first
@@ -101,7 +78,93 @@ json provenienza_in_tratti(std::size_t celle, const provenienza_celle& provenien
   return {{"testi", std::move(testi)}, {"tratti", std::move(tratti)}};
 }
 
+// `a` beside `r`, as differenza_dati writes it.
+json differenza(const json& a, const json& r) {
+  if (a == r) return {{"~", 0}};
+  if (a.is_array() && r.is_array()) {
+    // Where each item of the reference is, by its text; the train's items
+    // then go as runs of the reference's, or one by one when it has none.
+    std::vector<std::string> testi_r;
+    testi_r.reserve(r.size());
+    std::map<std::string, std::vector<std::size_t>> dove;
+    for (std::size_t k = 0; k < r.size(); ++k) {
+      testi_r.push_back(r[k].dump());
+      dove[testi_r.back()].push_back(k);
+    }
+    std::vector<std::string> testi_a;
+    testi_a.reserve(a.size());
+    for (const json& v : a) testi_a.push_back(v.dump());
+    json pezzi = json::array();
+    std::size_t seguente = 0;  // the reference's item after the last run
+    for (std::size_t i = 0; i < a.size();) {
+      std::size_t inizio = 0, lunghezza = 0;
+      const auto prova = [&](std::size_t k) {
+        std::size_t n = 0;
+        while (i + n < a.size() && k + n < r.size() && testi_a[i + n] == testi_r[k + n]) ++n;
+        if (n > lunghezza) {
+          inizio = k;
+          lunghezza = n;
+        }
+      };
+      // The run that goes on from the last one; or else the longest of a
+      // few that start where this item is in the reference, the next ones
+      // after the last run first.
+      if (seguente < r.size() && testi_r[seguente] == testi_a[i]) {
+        prova(seguente);
+      } else if (const auto trovato = dove.find(testi_a[i]); trovato != dove.end()) {
+        const std::vector<std::size_t>& posti = trovato->second;
+        const auto dopo = std::lower_bound(posti.begin(), posti.end(), seguente);
+        for (auto k = dopo; k != posti.end() && k - dopo < 4; ++k) prova(*k);
+        for (auto k = posti.begin(); k != dopo && k - posti.begin() < 4; ++k) prova(*k);
+      }
+      // A short item alone is shorter written out than as a run.
+      if (lunghezza == 0 || (lunghezza == 1 && testi_a[i].size() <= 12)) {
+        pezzi.push_back({1, a[i]});
+        ++i;
+        continue;
+      }
+      pezzi.push_back({0, inizio, lunghezza});
+      i += lunghezza;
+      seguente = inizio + lunghezza;
+    }
+    return {{"~", 1}, {"p", std::move(pezzi)}};
+  }
+  if (a.is_object() && r.is_object()) {
+    json o = json::object();
+    for (const auto& [chiave, valore] : a.items())
+      o[chiave] =
+          r.contains(chiave) ? differenza(valore, r[chiave]) : json{{"~", 3}, {"v", valore}};
+    return {{"~", 2}, {"o", std::move(o)}};
+  }
+  return {{"~", 3}, {"v", a}};
+}
+
 }  // namespace
+
+std::string differenza_dati(const std::string& dati, const std::string& riferimento) {
+  return sicuro_in_script(differenza(json::parse(dati), json::parse(riferimento)).dump());
+}
+
+std::string sicuro_in_script(const std::string& testo) {
+  std::string r;
+  r.reserve(testo.size());
+  for (const char c : testo) {
+    switch (c) {
+      case '<':
+        r += "\\u003c";
+        break;
+      case '>':
+        r += "\\u003e";
+        break;
+      case '&':
+        r += "\\u0026";
+        break;
+      default:
+        r += c;
+    }
+  }
+  return r;
+}
 
 std::string dati_puntatore(const modello& m, const scena& s, const provenienza_celle& provenienza) {
   json d;

@@ -88,6 +88,10 @@ std::string nome_pagina(const std::string& linea, const std::string& treno) {
   return di_treno(linea, treno) + ".html";
 }
 
+std::string nome_pagina_linea(const std::string& linea) {
+  return linea + "_linea.html";
+}
+
 bool nome_da_tracciato(std::string_view nome) {
   return finisce_con(nome, fine_tracciato);
 }

@@ -31,8 +31,10 @@ std::string nome_file_tracciato(const std::string& linea);
 std::string nome_file_tabella(const std::string& linea, const std::string& treno);
 std::string nome_file_celle(const std::string& linea, const std::string& treno);
 
-// The route page of `disegna`.
+// The route page of `disegna`: a train's, and a whole line's
+// (`<linea>_linea.html`, which no train's can be: no train is named "linea").
 std::string nome_pagina(const std::string& linea, const std::string& treno);
+std::string nome_pagina_linea(const std::string& linea);
 
 // Whether a name ends as the track file's (`_linea.dat`), the service table's
 // (`.sim`) or the cell grid's (`.dat`, which the track's name ends with too);

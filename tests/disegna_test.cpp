@@ -2,9 +2,11 @@
 // touches, and no compacted file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "tests/linea_tre_treni.h"
 #include "tests/pagina_xml.h"
 #include "tests/processo.h"
 #include "tests/scenario_piccolo.h"
@@ -136,7 +138,7 @@ TEST_F(Disegna, UsageErrors) {
   } casi[] = {
       {{"disegna", "/non/esiste", "L", "T"}, "DIR non e' una cartella esistente"},
       {{"disegna", "DIR", "../L", "T"}, "LINEA non puo' contenere separatori"},
-      {{"disegna", "DIR", "L"}, "manca TRENO"},
+      {{"disegna", "DIR", "Nessuna"}, "nessun treno della linea Nessuna"},
       {{"disegna", "DIR", "L", "T", "-o"}, "l'opzione --uscita vuole un valore"},
       {{"disegna", "DIR", "L", "T", "--tempi"}, "opzione sconosciuta: --tempi"},
       {{"disegna", "DIR", "L", "T", "-o", "/non/esiste/p.html"}, "Errore sul file /non/esiste/"},
@@ -149,6 +151,88 @@ TEST_F(Disegna, UsageErrors) {
     EXPECT_NE(e.errori.find(c.messaggio), std::string::npos) << e.errori;
   }
   EXPECT_FALSE(fs::exists(dir() / "L_T.html"));
+}
+
+// Without TRENO, the whole line: every train's page in one, chosen among
+// them, the graph of every train, the line source's findings once.
+TEST_F(Disegna, LinePageHoldsEveryTrainAndTheLineSourcesFindingsOnce) {
+  prove::scrivi_tre_treni(dir());
+  // A misspelt keyword in the line source: every train reads it.
+  prove::scrivi_tutto(dir() / "L_linea.txt", prove::con(prove::linea_autore, "[pendenze]\r\n",
+                                                        "[pendenze]\r\npendneza,  100,   0\r\n"));
+  const auto prima = prove::contenuto_cartella(dir());
+  const auto e = esegui({COMPATTATORE_EXE, "disegna", dir().string(), "L"}, dir());
+  ASSERT_EQ(e.stato, 0) << e.errori;
+  const std::string sorgente_linea = (dir() / "L_linea.txt").string();
+  EXPECT_EQ(e.errori, sorgente_linea +
+                          ":15: attenzione: parola chiave sconosciuta \"pendneza\", record "
+                          "ignorato\n0 errori, 1 avviso\n");
+  const std::vector<std::string> righe = prove::righe_uscita(e.uscita);
+  ASSERT_EQ(righe.size(), 4u) << e.uscita;
+  EXPECT_EQ(righe[3], "linea L: 3 treni; scritta L_linea.html");
+
+  auto dopo = prove::contenuto_cartella(dir());
+  ASSERT_TRUE(dopo.contains("L_linea.html"));
+  const pagina_letta p = pagina_letta::da_xml(dopo.at("L_linea.html"));
+  ASSERT_TRUE(p.valida()) << p.errori();
+  dopo.erase("L_linea.html");
+  EXPECT_EQ(dopo, prima);
+
+  // One choice, one train's page and one line of the graph per train, in
+  // the same order.
+  std::vector<std::string> scelte, modelli, linee;
+  for (const auto* n : p.cerca(p.per_id("scelta_treno"), "option", ""))
+    scelte.push_back(pagina_letta::attributo(n, "value"));
+  for (const auto* n : p.cerca(p.radice(), "template", ""))
+    modelli.push_back(pagina_letta::attributo(n, "data-treno"));
+  for (const auto* n : p.cerca(p.per_id("grafico_orario"), "polyline", "corsa"))
+    linee.push_back(pagina_letta::attributo(n, "data-treno"));
+  std::vector<std::string> attesi = {"90", "R_2", "T"};
+  std::vector<std::string> ordinati = scelte;
+  std::sort(ordinati.begin(), ordinati.end());
+  EXPECT_EQ(ordinati, attesi);
+  EXPECT_EQ(modelli, scelte);
+  EXPECT_EQ(linee, scelte);
+
+  // Each train's page (its own stations are shown in headless chromium:
+  // navigatore_test.cpp); the line's warning above them all, in no train's
+  // own list nor among what the trains share.
+  const auto modello = p.cerca(p.radice(), "template", "");
+  for (std::size_t i = 0; i < modello.size(); ++i) {
+    SCOPED_TRACE(scelte[i]);
+    EXPECT_TRUE(p.cerca(modello[i], "section", "").size() > 0);
+  }
+  const std::string testo = prove::leggi_tutto(dir() / "L_linea.html");
+  EXPECT_EQ(testo.find("pendneza"), testo.rfind("pendneza"));
+  const auto messaggi_linea = p.cerca(p.per_id("messaggi_linea"), "li", "");
+  ASSERT_EQ(messaggi_linea.size(), 1u);
+  EXPECT_NE(pagina_letta::testo(messaggi_linea[0]).find("pendneza"), std::string::npos);
+  // 90 leaves MONTALTO after T and reaches CAPOLINEA before it.
+  const auto incroci = p.cerca(p.per_id("incroci"), "li", "incrocio");
+  ASSERT_EQ(incroci.size(), 1u);
+  EXPECT_TRUE(pagina_letta::testo(incroci[0]).starts_with("90 supera T a "))
+      << pagina_letta::testo(incroci[0]);
+}
+
+// A train with an error still has its page, drawn as controlla reads it,
+// and marked in the choice; the others are drawn as they are. Status 1.
+TEST_F(Disegna, LineWithATrainInErrorStillGetsItsPage) {
+  prove::scrivi_tre_treni(dir());
+  prove::scrivi_tutto(dir() / "L_R_2-.txt",
+                      prove::con(prove::tre_treni()[2].servizio, "[fine]",
+                                 "segnale,    2410,   1, 4, 0,  0, 0,    1,  3,0,0, 0\r\n[fine]"));
+  const auto e = esegui({COMPATTATORE_EXE, "disegna", dir().string(), "L", "-q"}, dir());
+  EXPECT_EQ(e.stato, 1);
+  EXPECT_EQ(e.uscita, "");
+  EXPECT_NE(e.errori.find((dir() / "L_R_2-.txt").string() + ":"), std::string::npos) << e.errori;
+  EXPECT_TRUE(e.errori.ends_with("1 errore, 0 avvisi\n")) << e.errori;
+  const pagina_letta p = pagina_letta::da_xml(prove::leggi_tutto(dir() / "L_linea.html"));
+  ASSERT_TRUE(p.valida()) << p.errori();
+  std::vector<std::string> scelte;
+  for (const auto* n : p.cerca(p.per_id("scelta_treno"), "option", ""))
+    scelte.push_back(pagina_letta::testo(n));
+  EXPECT_EQ(scelte, (std::vector<std::string>{"90", "R_2 (con errori)", "T"}));
+  EXPECT_EQ(p.cerca(p.per_id("grafico_orario"), "polyline", "corsa").size(), 3u);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "disegno/pagina.h"
 #include "output/compattazione.h"
 #include "sources/fonte_memoria.h"
+#include "tests/linea_tre_treni.h"
 #include "tests/pagina_xml.h"
 #include "tests/processo.h"
 #include "tests/scenario_autore.h"
@@ -426,8 +427,17 @@ fs::path con_script(const cartella_temporanea& cartella, const fs::path& pagina,
   return file;
 }
 
+// The page of a line of three trains (tests/linea_tre_treni.h), as
+// `disegna DIR L` writes it.
+fs::path pagina_di_linea(const cartella_temporanea& cartella) {
+  prove::scrivi_tre_treni(cartella.percorso());
+  const auto e = prove::esegui({COMPATTATORE_EXE, "disegna", ".", "L", "-q"}, cartella.percorso());
+  EXPECT_EQ(e.stato, 0) << e.errori;
+  return cartella.percorso() / "L_linea.html";
+}
+
 // What the eye would see: the boxes of the texts on the screen, pairwise, in
-// the plan and in the profile (data-collisioni: the pairs that overlap by
+// the plan, in the profile and in a line's graph (data-collisioni: the pairs that overlap by
 // more than half a pixel); and the smallest text of the whole page, in
 // pixels on the screen (data-corpo-minimo: the size and the text).
 const std::string misura_testi = R"(
@@ -438,7 +448,7 @@ const std::string misura_testi = R"(
     return r.width > 0 && r.height > 0 && getComputedStyle(e).visibility !== 'hidden';
   }
   var collisioni = [];
-  ['pianta', 'profilo'].forEach(function (id) {
+  ['pianta', 'profilo', 'grafico_orario'].forEach(function (id) {
     var svg = document.getElementById(id);
     if (!svg) return;
     var testi = Array.prototype.filter.call(svg.querySelectorAll('text'), function (t) {
@@ -476,6 +486,7 @@ const std::string misura_testi = R"(
 TEST_F(Navigatore, NoLabelCoversAnotherAndTextIsReadableFrom1000PixelsUp) {
   const cartella_temporanea cartella("etichette");
   const cartella_temporanea densa("densa");
+  const cartella_temporanea linea("linea");
   const auto [linea_densa, servizio_densa] = sorgenti_dense();
   const struct {
     const char* nome;
@@ -485,6 +496,7 @@ TEST_F(Navigatore, NoLabelCoversAnotherAndTextIsReadableFrom1000PixelsUp) {
       {"densa",
        con_script(cartella, disegna_sorgenti(densa, "Densa", "1", linea_densa, servizio_densa),
                   "densa.html", misura_testi)},
+      {"linea", con_script(cartella, pagina_di_linea(linea), "linea.html", misura_testi)},
   };
   for (const auto& p : pagine) {
     for (const int larghezza : {1000, 1280, 1600}) {
@@ -591,6 +603,190 @@ TEST_F(Navigatore, TheWheelAndTheKeysZoomInUsefulSteps) {
   EXPECT_NEAR(tratto(passi[2]), tutto / 2, 2) << passi[2];
   EXPECT_EQ(passi[3], "tutto il percorso");
   EXPECT_EQ(passi[4], "tutto il percorso");
+}
+
+// The readout of the graph: the train's name, the point, the stations'
+// times.
+std::vector<std::string> lettura_orario(const pagina_letta& p) {
+  std::vector<std::string> r;
+  for (const char* nome : {"h3", "p", "tr"})
+    for (const auto* n : p.cerca(p.per_id("lettura_orario"), nome, ""))
+      r.push_back(pagina_letta::testo(n));
+  return r;
+}
+
+// One line per train; the pointer on a train's line, set by ?orario= or
+// moved there as a mouse does, shows that train's name, the time of its
+// line there and its times at its stations; away from every line, none.
+TEST_F(Navigatore, LineGraphShowsTheTrainUnderThePointer) {
+  const cartella_temporanea cartella("linea");
+  const fs::path pagina = pagina_di_linea(cartella);
+  const fs::path mossa = con_script(cartella, pagina, "mossa.html", R"(
+(function () {
+  var linea = document.querySelector('#grafico_orario polyline[data-treno="R_2"]');
+  var svg = linea.ownerSVGElement, p = svg.createSVGPoint(), q = linea.points.getItem(1);
+  p.x = q.x;
+  p.y = q.y;
+  var schermo = p.matrixTransform(svg.getScreenCTM());
+  svg.dispatchEvent(new MouseEvent('mousemove', {clientX: schermo.x, clientY: schermo.y,
+                                                 bubbles: true}));
+})();
+)");
+  const struct {
+    const char* caso;
+    std::string domanda;
+    fs::path pagina;
+    std::vector<std::string> lettura;
+  } casi[] = {
+      {"90 at MEZZOVALLE",
+       "?orario=2400,16000",
+       pagina,
+       {"treno 90", "16+000 alle 0:40:00", "MONTALTO0+0000:32:00", "MEZZOVALLE16+0000:40:00",
+        "CAPOLINEA27+0000:50:00"}},
+      {"T between stations",
+       "?orario=1980,3500",
+       pagina,
+       {"treno T", "3+500 alle 0:33:00", "MONTALTO0+0000:30:00", "ROVET\u00d27+0000:36:00",
+        "CAPOLINEA27+0000:55:00"}},
+      {"the mouse on R_2 at ROVETO",
+       "",
+       mossa,
+       {"treno R_2", "7+000 alle 0:46:00", "MONTALTO0+0000:40:00", "ROVET\u00d27+0000:46:00",
+        "CAPOLINEA27+0001:05:00"}},
+      {"no line there", "?orario=3800,1000", pagina, {"Puntate la linea di un treno."}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    const pagina_letta p = dom(c.domanda, c.pagina);
+    ASSERT_TRUE(p.valida());
+    EXPECT_EQ(p.cerca(p.per_id("grafico_orario"), "polyline", "corsa").size(), 3u);
+    EXPECT_EQ(lettura_orario(p), c.lettura);
+    const auto puntate = p.cerca(p.per_id("grafico_orario"), "polyline", "puntata");
+    ASSERT_EQ(puntate.size(), c.lettura.size() > 1 ? 1u : 0u);
+    if (!puntate.empty()) {
+      EXPECT_EQ("treno " + pagina_letta::attributo(puntate[0], "data-treno"), c.lettura[0]);
+    }
+  }
+}
+
+// The choice of train shows that train's page: its stations, its events in
+// the profile and under the pointer; the first train without a choice.
+TEST_F(Navigatore, TheTrainChoiceShowsThatTrainsEvents) {
+  const cartella_temporanea cartella("scelta");
+  const fs::path pagina = pagina_di_linea(cartella);
+  const fs::path scelta = con_script(cartella, pagina, "scelta.html", R"(
+(function () {
+  // Chosen once: the page the choice opens runs this too.
+  if (location.search.indexOf('treno=') >= 0) return;
+  var s = document.getElementById('scelta_treno');
+  s.value = 'R_2';
+  s.dispatchEvent(new Event('change'));
+})();
+)");
+  const struct {
+    const char* caso;
+    std::string domanda;
+    fs::path pagina;
+    std::string treno;
+    std::string seconda_stazione;
+    std::size_t rallentamenti;
+    std::string a_9050;  // what the readout shows in cell 181
+  } casi[] = {
+      {"the first", "", pagina, "90", "MEZZOVALLE", 0, "nessun evento"},
+      {"T", "?treno=T", pagina, "T", "ROVET\u00d2", 1, "inizio rallentamento"},
+      {"R_2", "?treno=R_2", pagina, "R_2", "ROVET\u00d2", 1, "nessun evento"},
+      {"chosen in the page", "", scelta, "R_2", "ROVET\u00d2", 1, "nessun evento"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.caso);
+    const pagina_letta p =
+        dom(c.domanda + (c.domanda.empty() ? "?" : "&") + "metri=9060", c.pagina);
+    ASSERT_TRUE(p.valida());
+    EXPECT_EQ(pagina_letta::attributo(p.radice(), "data-treno"), c.treno);
+    const auto titoli = p.cerca(p.per_id("vista_treno"), "h1", "");
+    ASSERT_EQ(titoli.size(), 1u);
+    EXPECT_EQ(pagina_letta::testo(titoli[0]), "L \u00b7 treno " + c.treno);
+    const auto righe = p.cerca(p.per_id("stazioni"), "tr", "riga_stazione");
+    ASSERT_EQ(righe.size(), 3u);
+    EXPECT_EQ(pagina_letta::testo(p.cerca(righe[1], "td", "").at(1)), c.seconda_stazione);
+    EXPECT_EQ(p.cerca(p.per_id("profilo"), "rect", "rallentamento_zona").size(), c.rallentamenti);
+    const std::vector<std::string> l = lettura(p);
+    ASSERT_GE(l.size(), 2u);
+    EXPECT_EQ(l[1], c.a_9050);
+  }
+}
+
+// A train's page put back together from what the line's page shares and
+// what its template holds is the train's own page: the same readout data,
+// the same shapes and texts in the plan and the profile, the same stations
+// and messages. Each train, the
+// first (whose template shares everything) and the others.
+TEST_F(Navigatore, TheLinePageRebuildsEachTrainsOwnPage) {
+  const cartella_temporanea cartella("ricomposta");
+  const fs::path linea = pagina_di_linea(cartella);
+  // A fingerprint of what was drawn: its length and an FNV-1a hash.
+  const std::string impronta = R"(
+(function () {
+  var testo = JSON.stringify(JSON.parse(document.getElementById('dati').textContent));
+  document.querySelectorAll('#pianta *, #profilo *').forEach(function (e) {
+    if (e.namespaceURI !== 'http://www.w3.org/2000/svg') return;
+    testo += '\n' + e.tagName + ' ' + (e.getAttribute('id') || '') + ' ' +
+             (e.getAttribute('d') || e.getAttribute('points') || '') + ' ' +
+             (e.tagName === 'text' ? e.textContent : '');
+  });
+  document.querySelectorAll('#stazioni td, #messaggi li').forEach(function (e) {
+    testo += '\n' + e.textContent;
+  });
+  var h = 0x811c9dc5;
+  for (var i = 0; i < testo.length; i++) h = Math.imul(h ^ testo.charCodeAt(i), 16777619) >>> 0;
+  document.documentElement.setAttribute('data-impronta', testo.length + ' ' + h);
+})();
+)";
+  const fs::path linea_misurata = con_script(cartella, linea, "linea_misurata.html", impronta);
+  for (const prove::treno_di_prova& t : prove::tre_treni()) {
+    SCOPED_TRACE(t.nome);
+    const auto e =
+        prove::esegui({COMPATTATORE_EXE, "disegna", ".", "L", t.nome, "-q"}, cartella.percorso());
+    ASSERT_EQ(e.stato, 0) << e.errori;
+    const fs::path propria = con_script(cartella, cartella.percorso() / ("L_" + t.nome + ".html"),
+                                        "propria_" + t.nome + ".html", impronta);
+    const pagina_letta sola = dom("", propria);
+    const pagina_letta nella_linea = dom("?treno=" + t.nome, linea_misurata);
+    ASSERT_TRUE(sola.valida() && nella_linea.valida());
+    const std::string attesa = pagina_letta::attributo(sola.radice(), "data-impronta");
+    EXPECT_GT(attesa.size(), 2u);
+    EXPECT_EQ(pagina_letta::attributo(nella_linea.radice(), "data-impronta"), attesa);
+  }
+}
+
+// The line's page at 1280x900, kept as schermate/linea.png: the graph's
+// three lines in their colours, where the page says the graph stands.
+TEST_F(Navigatore, LinePageScreenshot) {
+  const cartella_temporanea cartella("schermata");
+  const fs::path pagina = pagina_di_linea(cartella);
+  const pagina_letta p = dom("?orario=2400,16000", pagina);
+  ASSERT_TRUE(p.valida());
+  const riquadro grafico =
+      leggi_riquadro(pagina_letta::attributo(p.radice(), "data-riquadro-orario"));
+  ASSERT_GT(grafico.l, 600);
+  const fs::path cartella_schermate = fs::path(COMPATTATORE_CARTELLA_PROVE) / "schermate";
+  fs::create_directories(cartella_schermate);
+  const fs::path png = cartella_schermate / "linea.png";
+  fs::remove(png);
+  const prove::esito_processo e =
+      chromium({"--screenshot=" + png.string()}, "?orario=2400,16000", pagina);
+  ASSERT_EQ(e.stato, 0) << e.errori;
+  const std::optional<schermata> s = leggi_png(png);
+  ASSERT_TRUE(s);
+  const struct {
+    const char* cosa;
+    rgb colore;
+  } colori[] = {
+      {"first train", {0x15, 0x65, 0xc0}},
+      {"second train", {0xc6, 0x28, 0x28}},
+      {"third train", {0x2e, 0x7d, 0x32}},
+  };
+  for (const auto& c : colori) EXPECT_GE(conta_colore(*s, grafico, c.colore), 150) << c.cosa;
 }
 
 }  // namespace
