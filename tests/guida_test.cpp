@@ -389,10 +389,10 @@ TEST(Guida, ItsOtherExamplesAreTheProgramsOutput) {
   // A usage error.
   {
     const scenari d;
-    const auto e = d.esegui({"compatta", "scenari", "Prova"});
+    const auto e = d.esegui({"compatta", "scenari"});
     EXPECT_EQ(e.stato, 2);
     EXPECT_EQ(e.errori,
-              "compattatore compatta: manca TRENO (vedere 'compattatore compatta --help')\n");
+              "compattatore compatta: manca LINEA (vedere 'compattatore compatta --help')\n");
     nella_guida(e.errori);
   }
   // spiega at the built-in slowdown's warning cell.
