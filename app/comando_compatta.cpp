@@ -291,6 +291,9 @@ void aggiungi_compatta(CLI::App& app, azione_comando& scelta) {
         throw errore_uso(
             "--documenti vuole TRENO: per i documenti di ogni treno, compattatore documenti DIR "
             "LINEA");
+      if (!o->dipendenze.empty() &&
+          !piattaforma::esiste_directory(piattaforma::directory_di(o->dipendenze)))
+        throw errore_uso("--dipendenze: la cartella di " + o->dipendenze + " non esiste");
       return compatta_linea(*o);
     }
     if (!o->fili.empty() || !o->dipendenze.empty())

@@ -126,11 +126,12 @@ void avvisa_griglie_di_altra_linea(const modello& m, modello& avvisi, const std:
 
 namespace {
 
-// A path as make reads it in a rule.
+// A path as make reads it in a rule: a blank or '#' escaped, '$' doubled.
+// Separators and drive letters stay as the system writes them.
 std::string per_make(const std::string& percorso) {
   std::string t;
   for (const char c : percorso) {
-    if (c == ' ' || c == '#' || c == '\\' || c == ':') t += '\\';
+    if (c == ' ' || c == '#') t += '\\';
     if (c == '$') t += '$';
     t += c;
   }

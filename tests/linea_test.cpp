@@ -271,6 +271,21 @@ TEST(Linea, DependencyFile) {
             "./L_58-.txt:\n"
             "./L_9-.txt:\n"
             "./L_Alto_7-.txt:\n");
+
+  // A blank in a path is escaped for make, a '$' doubled; a file elsewhere
+  // than DIR is written too.
+  const fs::path altra = d.percorso() / "con spazio $x";
+  fs::create_directory(altra);
+  scrivi_linea(altra, prove::linea_autore, {"58"});
+  const auto f = compattatore(d.percorso(), {"compatta", "con spazio $x", "L", "-q",
+                                             "--senza-tracciato", "--dipendenze", "L.d"});
+  ASSERT_EQ(f.stato, 0) << f.errori;
+  EXPECT_EQ(prove::leggi_tutto(d.percorso() / "L.d"),
+            "con\\ spazio\\ $$x/L_58.sim con\\ spazio\\ $$x/L_58.dat: con\\ spazio\\ "
+            "$$x/L_linea.txt con\\ spazio\\ $$x/L_58-.txt\n"
+            "L.d: con\\ spazio\\ $$x/L_linea.txt con\\ spazio\\ $$x/L_58-.txt\n"
+            "con\\ spazio\\ $$x/L_58-.txt:\n");
+  EXPECT_FALSE(fs::exists(altra / "L_linea.dat"));
 }
 
 // The guide's Makefile on a folder of two lines: make builds both, then
