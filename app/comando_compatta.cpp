@@ -168,7 +168,6 @@ int compatta_linea(const opzioni_compatta& o) {
   const piattaforma::lucchetto_cartella lucchetto(s.directory, annuncio_attesa(s.directory));
   const std::vector<std::string> treni = treni_della_linea(s.directory, s.linea, "compatta");
   avvisa_compattati_senza_sorgente(s.directory, s.linea, treni, "compatta");
-  registro_tempi tempi;
   auto inizio = std::chrono::steady_clock::now();
   const auto passo = [&](const std::string& fase) {
     if (!o.tempi) return;

@@ -5,7 +5,6 @@
 
 #include "app/messaggi.h"
 #include "model/nomi_file.h"
-#include "output/file_griglia.h"
 #include "piattaforma/piattaforma.h"
 
 namespace compattatore {
@@ -103,24 +102,13 @@ void avvisa_compattati_senza_sorgente(const std::string& directory, const std::s
 
 void avvisa_griglie_di_altra_linea(const modello& m, modello& avvisi, const std::string& directory,
                                    const std::string& linea, const std::string& escluso) {
-  if (!m.griglia_dimensionata()) return;
-  const std::uint64_t attesa = dimensione_file_celle(m.numero_celle);
   for (const compattati_del_treno& c : compattati_della_linea(directory, linea)) {
-    if (c.treno == escluso) continue;
-    const std::string file = piattaforma::percorso(directory, nome_file_celle(linea, c.treno));
-    if (std::find(c.file.begin(), c.file.end(), nome_file_celle(linea, c.treno)) == c.file.end())
+    const std::string griglia = nome_file_celle(linea, c.treno);
+    if (c.treno == escluso || std::find(c.file.begin(), c.file.end(), griglia) == c.file.end())
       continue;
-    const std::optional<std::uint64_t> dimensione = piattaforma::dimensione_file(file);
-    if (!dimensione || *dimensione == attesa) continue;
-    avvisi.registra_avvertenza(
-        file, 0,
-        "la griglia del treno " + c.treno + " e' di " + std::to_string(*dimensione) +
-            " byte, ma per un percorso di " +
-            std::to_string(m.tabella_servizio[slot_treno].valore_2) + " m ne servono " +
-            std::to_string(attesa) +
-            ": la linea e' cambiata da quando il treno e' stato compattato (compattate la "
-            "linea intera: compattatore compatta DIR " +
-            linea + ")");
+    const std::string file = piattaforma::percorso(directory, griglia);
+    if (const std::optional<std::uint64_t> dimensione = piattaforma::dimensione_file(file))
+      avvisa_griglia_rimasta(m, avvisi, file, c.treno, *dimensione);
   }
 }
 

@@ -196,4 +196,20 @@ void avvisa_tracciato_rimasto(modello& m, const std::string& file,
                             "--senza-tracciato)");
 }
 
+void avvisa_griglia_rimasta(const modello& rotta, modello& avvisi, const std::string& file,
+                            const std::string& treno, std::uint64_t dimensione) {
+  if (!rotta.griglia_dimensionata()) return;
+  const std::uint64_t attesa = dimensione_file_celle(rotta.numero_celle);
+  if (dimensione == attesa) return;
+  avvisi.registra_avvertenza(
+      file, 0,
+      "la griglia del treno " + treno + " e' di " + std::to_string(dimensione) +
+          " byte, ma per un percorso di " +
+          std::to_string(rotta.tabella_servizio[slot_treno].valore_2) + " m ne servono " +
+          std::to_string(attesa) +
+          ": la linea e' cambiata da quando il treno e' stato compattato (compattate la linea "
+          "intera: compattatore compatta DIR " +
+          rotta.nome_linea + ")");
+}
+
 }  // namespace compattatore

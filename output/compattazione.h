@@ -99,4 +99,11 @@ class compattazione_linea {
 void avvisa_tracciato_rimasto(modello& m, const std::string& file,
                               std::optional<std::uint64_t> dimensione);
 
+// The same for the grid `file` of another train of the line, `treno`,
+// compacted earlier (`dimensione` bytes): a grid of another size was made for
+// another length of the line. Warns in `avvisi` (which may be `rotta`, the
+// model of the line just read) when it does not fit.
+void avvisa_griglia_rimasta(const modello& rotta, modello& avvisi, const std::string& file,
+                            const std::string& treno, std::uint64_t dimensione);
+
 }  // namespace compattatore
