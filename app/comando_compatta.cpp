@@ -92,7 +92,7 @@ int compatta_sorgenti(const opzioni_compatta& o) {
 struct treno_compattato {
   modello registro;
   bool riuscito = false;
-  std::string errore;  // the message of a single run for its first error
+  std::string errore;  // what a single run says after its warnings
   std::string primo;   // that error in one line
   std::string riepilogo;
   std::vector<file_compattato> file;
@@ -108,6 +108,14 @@ treno_compattato compatta_treno(const opzioni_compatta& o, const compattazione_l
   t.riuscito = r.errore == 0 && m.numero_errori_autore == 0;
   if (t.riuscito) t.riepilogo = riepilogo(m);
   t.file = std::move(r.file);
+  // The papers' messages come after the train's warnings, as in a single run.
+  std::string carte;
+  const bool avvisi_propri = m.numero_avvertenze > linea.linea().numero_avvertenze;
+  if (t.riuscito && o.documenti && !(o.rigoroso && avvisi_propri) &&
+      !documenti_del_treno(m, s.directory, t.file, "nessun file scritto", &carte)) {
+    t.riuscito = false;
+    t.primo = carte.substr(0, carte.find('\n'));
+  }
   t.registro = registri.registro(std::move(m));
   const modello& proprio = t.registro;
   if (r.errore != 0) {
@@ -122,6 +130,7 @@ treno_compattato compatta_treno(const opzioni_compatta& o, const compattazione_l
     t.primo = quanti(static_cast<std::int64_t>(proprio.numero_avvertenze), "avviso", "avvisi") +
               " con --rigoroso";
   }
+  t.errore += carte;
   return t;
 }
 
@@ -286,10 +295,6 @@ void aggiungi_compatta(CLI::App& app, azione_comando& scelta) {
     if (o->scenario.treno.empty()) {
       richiedi_cartella(o->scenario.directory, "DIR");
       richiedi_nome_file(o->scenario.linea, "LINEA");
-      if (o->documenti)
-        throw errore_uso(
-            "--documenti vuole TRENO: per i documenti di ogni treno, compattatore documenti DIR "
-            "LINEA");
       if (!o->dipendenze.empty() &&
           !piattaforma::esiste_directory(piattaforma::directory_di(o->dipendenze)))
         throw errore_uso("--dipendenze: la cartella di " + o->dipendenze + " non esiste");

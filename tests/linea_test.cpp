@@ -115,6 +115,40 @@ TEST(Linea, EveryTrainAsItsSingleRun) {
   }
 }
 
+// With --documenti each train's papers go into the line's set, as
+// `documenti DIR LINEA` writes them; a train whose papers cannot be made is
+// a failing train.
+TEST(Linea, PapersOfEveryTrainInTheSameSet) {
+  cartella_temporanea carte("carte");
+  scrivi_linea(carte.percorso());
+  ASSERT_EQ(
+      compattatore(carte.percorso(), {"documenti", carte.percorso().string(), "L", "-q"}).stato, 0);
+  cartella_temporanea d("linea_carte");
+  const std::string D = d.percorso().string();
+  scrivi_linea(d.percorso());
+  const auto e = compattatore(d.percorso(), {"compatta", D, "L", "--documenti"});
+  ASSERT_EQ(e.stato, 0) << e.errori;
+  EXPECT_NE(e.uscita.find("; scritti L_9.sim, L_9.dat, L_9_scheda_treno.txt, "
+                          "L_9_rallentamenti.txt\n"),
+            std::string::npos)
+      << e.uscita;
+  const auto scritti = prove::contenuto_cartella(d.percorso());
+  for (const auto& [nome, contenuto] : prove::contenuto_cartella(carte.percorso()))
+    if (nome.ends_with("_scheda_treno.txt") || nome.ends_with("_rallentamenti.txt")) {
+      EXPECT_TRUE(scritti.contains(nome) && scritti.at(nome) == contenuto) << nome;
+    }
+
+  prove::scrivi_tutto(d.percorso() / "L_9_documenti.txt", "[generale]\r\nrango, Z9\r\n");
+  const auto prima = prove::contenuto_cartella(d.percorso());
+  const auto f = compattatore(d.percorso(), {"compatta", D, "L", "--documenti"});
+  EXPECT_EQ(f.stato, 1);
+  EXPECT_NE(f.errori.find("compattatore: treno 9: " +
+                          (d.percorso() / "L_9_documenti.txt").string() + ":2: errore: "),
+            std::string::npos)
+      << f.errori;
+  EXPECT_EQ(prove::contenuto_cartella(d.percorso()), prima);
+}
+
 // A train with an error: nothing of the line is written, the previous line
 // stays whole, and every failing train is named with its first error. An
 // error of the line source is told once, not once per train.
