@@ -97,8 +97,11 @@ int riga_finale(const modello& m, const std::string& scritto);
 // LINEA_TRENO_documenti.txt in `directory`, if there is one. False, with
 // what stands in the way on standard error, when they cannot be made; its
 // last line ends with `non_scritto`, what the command then does not write.
+// With `messaggi` what it has to say is added there instead, for a train of
+// a line worked on another thread.
 bool documenti_del_treno(const modello& m, const std::string& directory,
-                         std::vector<file_compattato>& file, const std::string& non_scritto);
+                         std::vector<file_compattato>& file, const std::string& non_scritto,
+                         std::string* messaggi = nullptr);
 
 void aggiungi_esporta(CLI::App& app, azione_comando& scelta);
 void aggiungi_nuovo(CLI::App& app, azione_comando& scelta);

@@ -83,7 +83,14 @@ int documenti(const opzioni_documenti& o) {
 }  // namespace
 
 bool documenti_del_treno(const modello& m, const std::string& directory,
-                         std::vector<file_compattato>& file, const std::string& non_scritto) {
+                         std::vector<file_compattato>& file, const std::string& non_scritto,
+                         std::string* messaggi) {
+  const auto di = [messaggi](const std::string& testo) {
+    if (messaggi != nullptr)
+      *messaggi += testo;
+    else
+      piattaforma::scrivi_errore(testo);
+  };
   const std::string nome_dati = nome_dati_documenti(m.nome_linea, m.numero_treno);
   const std::string percorso_dati = piattaforma::percorso(directory, nome_dati);
   lettura_dati_documenti dati;
@@ -96,17 +103,14 @@ bool documenti_del_treno(const modello& m, const std::string& directory,
     std::string testo;
     for (const errore_documenti& e : errori)
       testo += testo_avvertenza({percorso_dati, e.riga, e.testo, 0, /*errore=*/true, {}}) + "\n";
-    piattaforma::scrivi_errore(testo +
-                               "compattatore: " + quanti(std::ssize(errori), "errore", "errori") +
-                               " in " + percorso_dati + ": " + non_scritto + "\n");
+    di(testo + "compattatore: " + quanti(std::ssize(errori), "errore", "errori") + " in " +
+       percorso_dati + ": " + non_scritto + "\n");
     return false;
   }
   const std::string scheda = nome_scheda(m.nome_linea, m.numero_treno);
   for (const std::string& a : d.avvertenze)
-    piattaforma::scrivi_errore(
-        testo_avvertenza(
-            {piattaforma::percorso(directory, scheda), 0, a, 0, /*errore=*/false, {}}) +
-        "\n");
+    di(testo_avvertenza({piattaforma::percorso(directory, scheda), 0, a, 0, /*errore=*/false, {}}) +
+       "\n");
   file.push_back(file_di_testo(scheda, testo_documento(d.scheda)));
   file.push_back(file_di_testo(nome_rallentamenti(m.nome_linea, m.numero_treno),
                                testo_documento(d.rallentamenti)));

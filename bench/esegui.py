@@ -2,6 +2,7 @@
 """Benchmark of the whole job against the cost of writing its output.
 
     python3 bench/esegui.py [--ripetizioni N] [--senza-build] [--scenari NOMI]
+                            [--senza-linea | --solo-linea]
 
 Builds the Release program and the floor into build/bench (bench/CMakeLists.txt),
 generates the 500 km and the 1,000,000 m scenarios (bench/genera_scenario.py),
@@ -21,6 +22,10 @@ chromium is installed, the time the page reports it took to be drawn in the
 headless browser (from the start of the navigation to the end of its script,
 layout included); and the same for the page of a whole line (`disegna DIR
 LINEA`) of the scenario's train under TRENI_LINEA names.
+Last, a whole line: 1,000,000 m run by 20 trains (genera_scenario.py --treni 20):
+`compattatore compatta DIR LINEA` on every core and with -j 1, against the floor of
+its 41 files written the same way, one after another, and against one
+`compatta DIR LINEA TRENO` per train (--solo-linea for this alone).
 """
 
 import argparse
@@ -211,6 +216,103 @@ def confronta_corse(s, ripetizioni):
         })
     shutil.rmtree(os.path.join(LAVORO, "giro"), ignore_errors=True)
     return risultati
+
+
+# A whole line: 1,000,000 m run by this many trains (genera_scenario.py --treni).
+LINEA_TRENI = 20
+# `compatta DIR LINEA` against the floor of its files, and against one run per train.
+RAPPORTO_LINEA_MASSIMO, GUADAGNO_LINEA_MINIMO = 1.5, 3.0
+
+
+def genera_linea(metri, treni):
+    d = os.path.join(LAVORO, "sorgenti", "linea")
+    os.makedirs(d)
+    testo = subprocess.run([sys.executable, os.path.join(RADICE, "bench", "genera_scenario.py"),
+                            d, str(metri), "--linea", "Lunga", "--treno", "90001",
+                            "--treni", str(treni)],
+                           check=True, stdout=subprocess.PIPE, text=True).stdout.strip()
+    treni = sorted(f[len("Lunga_"):-len("-.txt")] for f in os.listdir(d) if f.endswith("-.txt"))
+    return d, treni, testo
+
+
+def corsa_linea(sorgenti, argomenti):
+    d = cartella_nuova("giro")
+    for f in os.listdir(sorgenti):
+        shutil.copy(os.path.join(sorgenti, f), d)
+    durata, memoria, errori = misura([PROGRAMMA, "compatta", d, "Lunga", "--tempi", *argomenti])
+    fasi = {}
+    for riga in errori.splitlines():
+        if riga.startswith("tempo ") and riga.endswith(" s"):
+            fase, valore = riga[len("tempo "):-2].rsplit(": ", 1)
+            fase = "trains" if fase.startswith("treno ") else fase
+            fasi[fase] = fasi.get(fase, 0) + float(valore)
+    return durata, memoria, fasi, d
+
+
+def corsa_treni_uno_per_uno(sorgenti, treni):
+    d = cartella_nuova("giro")
+    for f in os.listdir(sorgenti):
+        shutil.copy(os.path.join(sorgenti, f), d)
+    durata, memoria = 0.0, 0
+    for t in treni:
+        secondi, byte, _ = misura([PROGRAMMA, "compatta", d, "Lunga", t])
+        durata, memoria = durata + secondi, max(memoria, byte)
+    return durata, memoria, d
+
+
+def confronta_linea(ripetizioni, metri=1000000, treni=LINEA_TRENI):
+    """compatta DIR LINEA on every core and on one, the floor of its 2 x treni + 1
+    files, and one compatta per train, interleaved."""
+    sorgenti, nomi, testo = genera_linea(metri, treni)
+    *_, d = corsa_linea(sorgenti, [])
+    rif = conserva(d, "rif_linea")
+    *_, d = corsa_treni_uno_per_uno(sorgenti, nomi)
+    uscite = ["Lunga_linea.dat"] + [f"Lunga_{t}{e}" for t in nomi for e in (".sim", ".dat")]
+    stesso_contenuto(rif, d, uscite)
+    operazioni = ["+" + f for f in uscite]
+    corse = {"line": [], "line -j 1": [], "one run per train": [], "floor": []}
+    fasi = {}
+    for _ in range(ripetizioni):
+        durata, memoria, fasi_corsa, _ = corsa_linea(sorgenti, [])
+        corse["line"].append((durata, memoria))
+        for k, v in fasi_corsa.items():
+            fasi.setdefault(k, []).append(v)
+        corse["line -j 1"].append(corsa_linea(sorgenti, ["-j", "1"])[:2])
+        corse["one run per train"].append(corsa_treni_uno_per_uno(sorgenti, nomi)[:2])
+        corse["floor"].append(corsa_pavimento(rif, operazioni)[:2])
+    shutil.rmtree(os.path.join(LAVORO, "giro"), ignore_errors=True)
+    return {
+        "descrizione": testo, "file": len(uscite),
+        "corse": {k: (statistics.median(t for t, _ in v), max(m for _, m in v))
+                  for k, v in corse.items()},
+        "fasi": {k: statistics.median(v) for k, v in fasi.items()},
+    }
+
+
+def stampa_linea(r, ripetizioni):
+    c = r["corse"]
+    pavimento = c["floor"][0]
+    singoli = c["one run per train"][0]
+    print(f"\nA whole line: {r['descrizione']}; `compatta DIR LINEA` writes its {r['file']} "
+          f"files (median of {ripetizioni} runs; floor = the same files written the same "
+          f"way, one after another):\n")
+    print("| run | ms | / floor | one run per train / this | peak RSS MB |")
+    print("|---|---:|---:|---:|---:|")
+    for nome in ("line", "line -j 1", "one run per train", "floor"):
+        tempo, memoria = c[nome]
+        print(f"| {nome} | {tempo * 1000:.1f} | {tempo / pavimento:.2f} | "
+              f"{singoli / tempo:.2f} | {mb(memoria):.1f} |")
+    tempo = c["line"][0]
+    esito = []
+    if tempo / pavimento > RAPPORTO_LINEA_MASSIMO:
+        esito.append(f"above {RAPPORTO_LINEA_MASSIMO} x the floor")
+    if singoli / tempo < GUADAGNO_LINEA_MINIMO:
+        esito.append(f"less than {GUADAGNO_LINEA_MINIMO} x faster than one run per train")
+    print(f"\nWithin targets: {'yes' if not esito else 'NO: ' + ', '.join(esito)}.")
+    print("\nStages of `compatta DIR LINEA --tempi` (each until the next is done), median ms:\n")
+    print("| " + " | ".join(r["fasi"]) + " |")
+    print("|" + "---:|" * len(r["fasi"]))
+    print("| " + " | ".join(f"{v * 1000:.1f}" for v in r["fasi"].values()) + " |")
 
 
 def corsa_disegna(s):
@@ -460,6 +562,10 @@ def main():
                    "here (a candidate fix, built elsewhere)")
     a.add_argument("--ambiente", action="append", default=[], metavar="VAR=VALORE",
                    help="set in the environment of the measured processes")
+    a.add_argument("--senza-linea", action="store_true",
+                   help=f"leave out the line of {LINEA_TRENI} trains")
+    a.add_argument("--solo-linea", action="store_true",
+                   help=f"only the line of {LINEA_TRENI} trains")
     o = a.parse_args()
     global PROGRAMMA
     if o.programma:
@@ -468,7 +574,7 @@ def main():
         nome, _, valore = v.partition("=")
         AMBIENTE[nome] = valore
     prepara(not o.senza_build)
-    scelti = [SCENARI[n] for n in o.scenari.split(",")]
+    scelti = [] if o.solo_linea else [SCENARI[n] for n in o.scenari.split(",")]
     descrizioni, risultati, comandi, pagine, ispezione = [], [], [], [], []
     for s in scelti:
         descrizioni.append(genera_sorgenti(s))
@@ -479,11 +585,15 @@ def main():
         pagine.append(confronta_disegna(s, o.ripetizioni))
         pagine.append(confronta_disegna_linea(s, o.ripetizioni))
         ispezione += corse_ispezione(s, o.ripetizioni)
+    linea = None if o.senza_linea else confronta_linea(o.ripetizioni)
     misurato = " ".join(([PROGRAMMA] if o.programma else []) + o.ambiente)
-    stampa(descrizioni, risultati, o.ripetizioni, misurato)
-    stampa_comandi(comandi)
-    stampa_disegna(pagine)
-    stampa_ispezione(ispezione)
+    if scelti:
+        stampa(descrizioni, risultati, o.ripetizioni, misurato)
+        stampa_comandi(comandi)
+        stampa_disegna(pagine)
+        stampa_ispezione(ispezione)
+    if linea:
+        stampa_linea(linea, o.ripetizioni)
 
 
 if __name__ == "__main__":

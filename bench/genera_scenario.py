@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Writes a dense scenario of a given route length for the benchmark.
 
-    genera_scenario.py DIR LUNGHEZZA [--linea NOME] [--treno NUMERO] [--seme N]
+    genera_scenario.py DIR LUNGHEZZA [--linea NOME] [--treno NUMERO] [--seme N] [--treni N]
 
 writes DIR/NOME_linea.txt and DIR/NOME_NUMERO-.txt in the layout of the built-in
 scenario's sources (CR LF, the same sections and rows), and prints one summary
-line. The content is drawn from a fixed seed, so the same arguments always give
+line. With --treni N the line gets N trains: the first is NUMERO, the others
+(NUMERO + 2, + 4, ...) run the same route later, each stopping at some of the
+stations, with some of the signals and slowdowns of the first. The content is drawn from a fixed seed, so the same arguments always give
 the same bytes.
 
 Every point event is given a cell of its own, and the stretches around the
@@ -326,7 +328,7 @@ def scrivi(percorso, righe):
         f.write("".join(r + "\r\n" for r in righe).encode("cp1252"))
 
 
-def genera(directory, lunghezza, linea, treno, seme):
+def genera(directory, lunghezza, linea, treno, seme, treni=1):
     if not 10000 <= lunghezza <= 1000000:
         raise SystemExit("LUNGHEZZA must lie between 10000 and 1000000 metres")
     rng = random.Random(seme * 1000003 + lunghezza)
@@ -360,10 +362,43 @@ def genera(directory, lunghezza, linea, treno, seme):
         "[indicazioni]", *cartelli,
         "[fine]",
     ])
+    for k, nome in enumerate(nomi_treni(treno, treni)):
+        scrivi_servizio(directory, linea, nome, k, seme, stazioni, rallentamenti, segnali,
+                        abbattimenti, velocita, aderenze)
+    media = lunghezza / max(1, len(stazioni) - 1) / 1000
+    limite = (f" (capped at {MASSIMO_STAZIONI}: the service table holds at most "
+              f"{80 - NUMERO_CARTELLI - 2} with {NUMERO_CARTELLI} text boards)"
+              if len(stazioni) == MASSIMO_STAZIONI else "")
+    print(f"{linea}: {lunghezza} m, {len(segnali)} signals, {len(curve)} curves, "
+          f"{len(stazioni)} stations{limite}, one every {media:.1f} km, "
+          f"{len(rallentamenti)} slowdowns, {len(indicatori)} speed boards, "
+          f"{len(montagne)} mountain stretches, {len(pendenze)} gradient rows"
+          + (f", {treni} trains" if treni > 1 else ""))
+
+
+def nomi_treni(treno, treni):
+    if treno.isdigit():
+        return [str(int(treno) + 2 * k) for k in range(treni)]
+    return [treno] + [f"{treno}_{k}" for k in range(1, treni)]
+
+
+def scrivi_servizio(directory, linea, treno, k, seme, stazioni, rallentamenti, segnali,
+                    abbattimenti, velocita, aderenze):
+    """Train k: the first train's service for k = 0; a later one leaves k times
+    5 minutes later and keeps the first and last stations, about two thirds of
+    the others, three pairs of signals in four and half the slowdowns: taking
+    events away never makes two of them meet."""
+    if k > 0:
+        rng = random.Random(seme * 7919 + k)
+        stazioni = [dict(s, ora=s["ora"] + 300 * k) for i, s in enumerate(stazioni)
+                    if i in (0, len(stazioni) - 1) or rng.random() < 0.67]
+        rallentamenti = [r for r in rallentamenti if rng.random() < 0.5]
+        coppie = [segnali[i:i + 2] for i in range(0, len(segnali), 2)]
+        segnali = [s for c in coppie if rng.random() < 0.75 for s in c]
     scrivi(os.path.join(directory, f"{linea}_{treno}-.txt"), [
         ".",
         "[generale]",
-        "numero vetture,    11",
+        f"numero vetture,    {11 + k % 5}",
         "percentuale massa frenata,    75",
         "sabbia,    300",
         "orologio,    0               54            0 ",
@@ -377,14 +412,6 @@ def genera(directory, lunghezza, linea, treno, seme):
         "[codici]", *abbattimenti,
         "[fine]",
     ])
-    media = lunghezza / max(1, len(stazioni) - 1) / 1000
-    limite = (f" (capped at {MASSIMO_STAZIONI}: the service table holds at most "
-              f"{80 - NUMERO_CARTELLI - 2} with {NUMERO_CARTELLI} text boards)"
-              if len(stazioni) == MASSIMO_STAZIONI else "")
-    print(f"{linea}: {lunghezza} m, {len(segnali)} signals, {len(curve)} curves, "
-          f"{len(stazioni)} stations{limite}, one every {media:.1f} km, "
-          f"{len(rallentamenti)} slowdowns, {len(indicatori)} speed boards, "
-          f"{len(montagne)} mountain stretches, {len(pendenze)} gradient rows")
 
 
 def main():
@@ -394,10 +421,12 @@ def main():
     a.add_argument("--linea", default=None)
     a.add_argument("--treno", default="90001")
     a.add_argument("--seme", type=int, default=58213)
+    a.add_argument("--treni", type=int, default=1)
     o = a.parse_args()
     if not os.path.isdir(o.directory):
         raise SystemExit(f"no such directory: {o.directory}")
-    genera(o.directory, o.lunghezza, o.linea or f"Prova_{o.lunghezza // 1000}km", o.treno, o.seme)
+    genera(o.directory, o.lunghezza, o.linea or f"Prova_{o.lunghezza // 1000}km", o.treno, o.seme,
+           o.treni)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "output/compattazione.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -43,11 +44,10 @@ immagine file_compattato::contenuto() const {
   return out;
 }
 
-void controlla(modello& m, fonte_sorgenti& fonte, std::int32_t j) {
-  m.genera_linea = j;
-  m.azzera_errori();
-  m.svuota_tabella();
-  controlla_dati(m, fonte);
+namespace {
+
+// What a check does once the sources are read.
+void controlla_dopo_la_lettura(modello& m) {
   if (!m.interruzione.empty()) return;
   if (!m.griglia_dimensionata()) {
     m.interruzione = "la griglia non e' stata dimensionata";
@@ -55,6 +55,28 @@ void controlla(modello& m, fonte_sorgenti& fonte, std::int32_t j) {
   }
   marca_abbattimenti(m);
   timbra_codici(m);
+}
+
+// The track file, straight from the model: its image would double the
+// memory of a long route.
+file_compattato file_tracciato(const modello& m) {
+  return {nome_file_tracciato(m.nome_linea),
+          [&t = m.tracciato](const scrittore& scrivi) { produci_tracciato(t, scrivi); }};
+}
+
+// The compaction once the sources are read: the files of the train, and the
+// track's first when `con_tracciato`.
+risultato_compattazione compatta_dopo_la_lettura(modello& m, cronometro& cronometro,
+                                                 bool con_tracciato);
+
+}  // namespace
+
+void controlla(modello& m, fonte_sorgenti& fonte, std::int32_t j) {
+  m.genera_linea = j;
+  m.azzera_errori();
+  m.svuota_tabella();
+  controlla_dati(m, fonte);
+  controlla_dopo_la_lettura(m);
 }
 
 risultato_compattazione compatta(modello& m, fonte_sorgenti& fonte, std::int32_t j,
@@ -66,6 +88,13 @@ risultato_compattazione compatta(modello& m, fonte_sorgenti& fonte, std::int32_t
 
   memorizza_dati(m, fonte);
   cronometro.fase("lettura");
+  return compatta_dopo_la_lettura(m, cronometro, m.genera_linea != 0);
+}
+
+namespace {
+
+risultato_compattazione compatta_dopo_la_lettura(modello& m, cronometro& cronometro,
+                                                 bool con_tracciato) {
   // A reader that stopped before the route length has left no grid to work on.
   if (!m.griglia_dimensionata()) {
     if (m.primo_errore() == nullptr)
@@ -84,17 +113,71 @@ risultato_compattazione compatta(modello& m, fonte_sorgenti& fonte, std::int32_t
   if (m.primo_errore() != nullptr) return {m.primo_errore()->codice, {}};
 
   risultato_compattazione r;
-  // The track goes to its file straight from the model: its image would
-  // double the memory of a long route.
-  if (m.genera_linea != 0)
-    r.file.push_back(
-        {nome_file_tracciato(m.nome_linea),
-         [&t = m.tracciato](const scrittore& scrivi) { produci_tracciato(t, scrivi); }});
+  if (con_tracciato) r.file.push_back(file_tracciato(m));
   r.file.push_back({nome_file_tabella(m.nome_linea, m.numero_treno),
                     intera(immagine_tabella(m.tabella_servizio))});
   r.file.push_back(
       {nome_file_celle(m.nome_linea, m.numero_treno), intera(immagine_celle(m.celle))});
   return r;
+}
+
+}  // namespace
+
+compattazione_linea::compattazione_linea(const std::string& nome_linea, fonte_sorgenti& fonte,
+                                         std::int32_t j, bool controllo, registro_tempi* tempi)
+    : controllo_(controllo) {
+  cronometro cronometro(tempi);
+  linea_.nome_linea = nome_linea;
+  linea_.genera_linea = j;
+  linea_.azzera_errori();
+  linea_.svuota_tabella();
+  lettura_ = std::make_unique<lettura_linea>(linea_, fonte, controllo);
+  cronometro.fase("lettura della linea");
+}
+
+compattazione_linea::~compattazione_linea() = default;
+
+bool compattazione_linea::prosegue() const {
+  return lettura_->prosegue();
+}
+
+void compattazione_linea::copia_per(modello& m, const std::string& treno) const {
+  m = linea_;
+  m.numero_treno = treno;
+}
+
+risultato_compattazione compattazione_linea::compatta_treno(modello& m, const std::string& treno,
+                                                            fonte_sorgenti& fonte) const {
+  if (controllo_) throw std::logic_error("compatta_treno su una linea letta per il controllo");
+  copia_per(m, treno);
+  lettura_->leggi_servizio(m, fonte);
+  cronometro cronometro(nullptr);
+  return compatta_dopo_la_lettura(m, cronometro, /*con_tracciato=*/false);
+}
+
+void compattazione_linea::controlla_treno(modello& m, const std::string& treno,
+                                          fonte_sorgenti& fonte) const {
+  if (!controllo_) throw std::logic_error("controlla_treno su una linea letta per compattare");
+  copia_per(m, treno);
+  lettura_->leggi_servizio(m, fonte);
+  controlla_dopo_la_lettura(m);
+}
+
+std::optional<file_compattato> compattazione_linea::tracciato() const {
+  if (linea_.genera_linea == 0) return std::nullopt;
+  return file_tracciato(linea_);
+}
+
+void compattazione_linea::togli_la_linea(modello& treno) const {
+  const auto togli = [](auto& elenco, std::size_t n) {
+    elenco.erase(elenco.begin(),
+                 elenco.begin() + static_cast<std::ptrdiff_t>(std::min(n, elenco.size())));
+  };
+  togli(treno.errori, linea_.errori.size());
+  togli(treno.avvertenze, linea_.avvertenze.size());
+  treno.numero_errori -= linea_.numero_errori;
+  treno.numero_avvertenze -= linea_.numero_avvertenze;
+  treno.numero_errori_autore -= linea_.numero_errori_autore;
 }
 
 void avvisa_tracciato_rimasto(modello& m, const std::string& file,
@@ -111,6 +194,22 @@ void avvisa_tracciato_rimasto(modello& m, const std::string& file,
                             " m ne servono " + std::to_string(attesa) +
                             ": e' di un'altra lunghezza del percorso (compattate senza "
                             "--senza-tracciato)");
+}
+
+void avvisa_griglia_rimasta(const modello& rotta, modello& avvisi, const std::string& file,
+                            const std::string& treno, std::uint64_t dimensione) {
+  if (!rotta.griglia_dimensionata()) return;
+  const std::uint64_t attesa = dimensione_file_celle(rotta.numero_celle);
+  if (dimensione == attesa) return;
+  avvisi.registra_avvertenza(
+      file, 0,
+      "la griglia del treno " + treno + " e' di " + std::to_string(dimensione) +
+          " byte, ma per un percorso di " +
+          std::to_string(rotta.tabella_servizio[slot_treno].valore_2) + " m ne servono " +
+          std::to_string(attesa) +
+          ": la linea e' cambiata da quando il treno e' stato compattato (compattate la linea "
+          "intera: compattatore compatta DIR " +
+          rotta.nome_linea + ")");
 }
 
 }  // namespace compattatore

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,11 +54,56 @@ void controlla(modello& m, fonte_sorgenti& fonte, std::int32_t j);
 risultato_compattazione compatta(modello& m, fonte_sorgenti& fonte, std::int32_t j,
                                  registro_tempi* tempi = nullptr);
 
+// A whole line: its line source read and its track plotted once, then each
+// train compacted (or checked) on its own copy of the line's model, as
+// compatta (or controlla) would do with the two sources of that train alone.
+class compattazione_linea {
+ public:
+  // Reads the line source of `fonte`. `controllo`: as controlla reads.
+  compattazione_linea(const std::string& nome_linea, fonte_sorgenti& fonte, std::int32_t j,
+                      bool controllo, registro_tempi* tempi = nullptr);
+  ~compattazione_linea();
+
+  // The model after the line source: what it found, the route, the track.
+  const modello& linea() const { return linea_; }
+  // False when the line source ended the reading, which linea() tells: no
+  // train can be read.
+  bool prosegue() const;
+
+  // The train `treno`, whose service source `fonte` gives, into `m` (any
+  // model: it becomes a copy of the line's). The result holds the train's
+  // files alone, not the track. Calls for different trains may run at once.
+  risultato_compattazione compatta_treno(modello& m, const std::string& treno,
+                                         fonte_sorgenti& fonte) const;
+  void controlla_treno(modello& m, const std::string& treno, fonte_sorgenti& fonte) const;
+
+  // The line's track file, written from linea(); nothing without the track.
+  std::optional<file_compattato> tracciato() const;
+
+  // Takes out of a train's record what the line source found, which every
+  // train's copy starts with: the line's own record tells it once.
+  void togli_la_linea(modello& treno) const;
+
+ private:
+  void copia_per(modello& m, const std::string& treno) const;
+
+  modello linea_;
+  std::unique_ptr<lettura_linea> lettura_;
+  bool controllo_;
+};
+
 // Without the track, the track file `file` that an earlier compaction left
 // (`dimensione` bytes, nothing when there is none) must still fit the route
 // just read: a route length changed since would leave it beside a grid of
 // another length. Warns in the model when it does not.
 void avvisa_tracciato_rimasto(modello& m, const std::string& file,
                               std::optional<std::uint64_t> dimensione);
+
+// The same for the grid `file` of another train of the line, `treno`,
+// compacted earlier (`dimensione` bytes): a grid of another size was made for
+// another length of the line. Warns in `avvisi` (which may be `rotta`, the
+// model of the line just read) when it does not fit.
+void avvisa_griglia_rimasta(const modello& rotta, modello& avvisi, const std::string& file,
+                            const std::string& treno, std::uint64_t dimensione);
 
 }  // namespace compattatore

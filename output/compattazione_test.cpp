@@ -298,5 +298,35 @@ TEST(TracciatoRimasto, OnlyATrackOfAnotherLengthIsWarnedAbout) {
             "--senza-tracciato)");
 }
 
+// Another train's grid fits the line only at the size of the route just
+// read: one cell more or less was compacted for another length of it. The
+// warning goes where it is asked to, not into the line's model.
+TEST(GrigliaRimasta, OnlyAGridOfAnotherLengthIsWarnedAbout) {
+  fonte_memoria fonte(prove::linea_valida, prove::servizio_valido);
+  modello letto;
+  letto.nome_linea = "L";
+  letto.numero_treno = "T";
+  ASSERT_EQ(compatta(letto, fonte, 0).errore, 0);
+  const std::uint64_t giusta =
+      (std::uint64_t{static_cast<std::uint32_t>(letto.numero_celle)} + 1) * 15;
+  for (const std::uint64_t dimensione :
+       {giusta, giusta + 15, giusta - 15, giusta + 1, std::uint64_t{0}}) {
+    SCOPED_TRACE(dimensione);
+    modello avvisi;
+    avvisa_griglia_rimasta(letto, avvisi, "dir/L_U.dat", "U", dimensione);
+    ASSERT_EQ(avvisi.avvertenze.size(), dimensione == giusta ? 0u : 1u);
+    if (dimensione == giusta) continue;
+    EXPECT_EQ(avvisi.avvertenze[0].file, "dir/L_U.dat");
+    EXPECT_EQ(avvisi.avvertenze[0].riga, 0);
+  }
+  modello avvisi;
+  avvisa_griglia_rimasta(letto, avvisi, "dir/L_U.dat", "U", giusta - 15);
+  EXPECT_EQ(avvisi.avvertenze[0].testo,
+            "la griglia del treno U e' di " + std::to_string(giusta - 15) +
+                " byte, ma per un percorso di 10000 m ne servono " + std::to_string(giusta) +
+                ": la linea e' cambiata da quando il treno e' stato compattato (compattate la "
+                "linea intera: compattatore compatta DIR L)");
+}
+
 }  // namespace
 }  // namespace compattatore

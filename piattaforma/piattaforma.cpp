@@ -50,6 +50,12 @@ std::string motivo_con_sostituiti(std::string motivo, const std::vector<std::str
 
 }  // namespace
 
+std::jthread filo_di_lavoro(std::function<void(std::stop_token)> lavoro) {
+  // A new thread starts with its creator's signal mask.
+  const interruzioni_trattenute trattenute;
+  return std::jthread(std::move(lavoro));
+}
+
 std::string directory_di(const std::string& file) {
   const std::size_t barra = file.find_last_of(separatori);
   if (barra == std::string::npos) return ".";

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace compattatore::piattaforma {
@@ -37,6 +38,11 @@ std::string directory_programma();
 // `directory`, the system's separator (always one, even after a root
 // directory), then `nome`.
 std::string percorso(const std::string& directory, const std::string& nome);
+
+// The directory of a path ("." when it names none; a root kept whole) and
+// the name in it.
+std::string directory_di(const std::string& file);
+std::string nome_di(const std::string& file);
 
 // A file's content handed over in pieces: `produci` calls its argument once
 // per piece, in order.
@@ -119,6 +125,11 @@ class lucchetto_cartella {
   struct stato;
   std::unique_ptr<stato> stato_;
 };
+
+// A thread for work beside the run's own, which never takes an interruption:
+// SIGINT and the others (Ctrl-C on Windows) reach the thread that writes the
+// set, whose handler removes its temporaries while nothing changes them.
+std::jthread filo_di_lavoro(std::function<void(std::stop_token)> lavoro);
 
 // False only when nothing has this name; a name that cannot be looked up for
 // another reason (too long, no permission) counts as present, so that reading

@@ -80,7 +80,9 @@ struct temporaneo_vivo {
   int cartella = -1;  // -1: a free slot
   char nome[32] = {};
 };
-temporaneo_vivo temporanei_vivi[16];
+// A set holds a temporary and the previous file's link for each file: a line
+// of hundreds of trains, each with its grid, table and papers, fits.
+temporaneo_vivo temporanei_vivi[4096];
 
 // How many holds of the interruptions are open, and the mask before the
 // first: the mask is the thread's own.

@@ -18,11 +18,6 @@ namespace compattatore::piattaforma {
 // The characters that part a directory from a name in a path.
 extern const std::string_view separatori;
 
-// The directory of a path ("." when it names none; a root kept whole) and
-// the name in it.
-std::string directory_di(const std::string& file);
-std::string nome_di(const std::string& file);
-
 // Installs once the handler of the interruptions (SIGINT, SIGTERM, SIGHUP;
 // Ctrl-C and closing the console on Windows) that removes the temporaries
 // and then ends the process as it would have.

@@ -65,20 +65,47 @@ void controlla_dati(modello& m, fonte_sorgenti& fonte) {
   lettura(m, fonte, true).esegui();
 }
 
+struct lettura_linea::stato {
+  lettura l;
+};
+
+lettura_linea::lettura_linea(modello& m, fonte_sorgenti& fonte, bool prosegui)
+    : stato_(std::make_unique<stato>(lettura(m, fonte, prosegui))),
+      prosegue_(stato_->l.esegui_linea()) {}
+
+lettura_linea::~lettura_linea() = default;
+
+void lettura_linea::leggi_servizio(modello& m, fonte_sorgenti& fonte) const {
+  stato_->l.per_il_servizio(m, fonte).esegui_servizio();
+}
+
 lettura::lettura(modello& m, fonte_sorgenti& fonte, bool prosegui)
-    : m_(m),
-      fonte_(fonte),
+    : m_(&m),
+      fonte_(&fonte),
       prosegui_(prosegui),
       pendenze_(&cella::pendenza, &origini_cella::pendenza, codifica_pendenza, false),
       velocita_(&cella::velocita_linea, &origini_cella::velocita, codifica_velocita, true),
       aderenze_(&cella::aderenza, &origini_cella::aderenza, codifica_aderenza, false) {}
 
 void lettura::esegui() {
-  m_.tabella_servizio[slot_linea].testo = m_.nome_linea;
-  m_.tabella_servizio[slot_generale].testo = m_.numero_treno;
-  m_.numero_stazioni = 0;
+  if (esegui_linea()) esegui_servizio();
+}
+
+bool lettura::esegui_linea() {
+  m_->tabella_servizio[slot_linea].testo = m_->nome_linea;
+  m_->tabella_servizio[slot_generale].testo = m_->numero_treno;
+  m_->numero_stazioni = 0;
   try {
-    if (leggi_linea() == esito::termina) return;
+    return leggi_linea() != esito::termina;
+  } catch (const fallimento_lettura& f) {
+    fallisci(f);
+    if (prosegui_) interrompi("la lettura non puo' proseguire oltre questo errore");
+  }
+  return false;
+}
+
+void lettura::esegui_servizio() {
+  try {
     leggi_servizio();
   } catch (const fallimento_lettura& f) {
     fallisci(f);
@@ -86,20 +113,32 @@ void lettura::esegui() {
   }
 }
 
+lettura lettura::per_il_servizio(modello& m, fonte_sorgenti& fonte) const {
+  lettura l(*this);
+  l.m_ = &m;
+  l.fonte_ = &fonte;
+  // The line's text is this reading's, and done with.
+  l.voci_.reset();
+  l.testo_.clear();
+  // Set before the line source in a reading of both; the line leaves it alone.
+  m.tabella_servizio[slot_generale].testo = m.numero_treno;
+  return l;
+}
+
 // Reads the whole file into memory. False when it does not exist; a file
 // that exists but cannot be read is a reading failure.
 bool lettura::apri(sorgente s) {
   corrente_ = s;
-  nome_corrente_ = fonte_.nome(s);
-  (s == sorgente::linea ? m_.file_linea : m_.file_servizio) = nome_corrente_;
+  nome_corrente_ = fonte_->nome(s);
+  (s == sorgente::linea ? m_->file_linea : m_->file_servizio) = nome_corrente_;
   voci_.reset();
   riga_parola_ = 0;
   riga_senza_avvisi_ = 0;
   riga_ultimo_record_ = 0;
   riga_commento_ = 0;
   nel_preambolo_.clear();
-  if (!fonte_.esiste(s)) return false;
-  testo_ = fonte_.leggi(s);
+  if (!fonte_->esiste(s)) return false;
+  testo_ = fonte_->leggi(s);
   voci_.emplace(testo_);
   return true;
 }
@@ -110,7 +149,7 @@ void lettura::chiudi(sorgente s) {
   bool& fatto = consumata_[static_cast<std::size_t>(s)];
   if (fatto) return;
   fatto = true;
-  if (fonte_.esiste(s)) fonte_.consuma(s);
+  if (fonte_->esiste(s)) fonte_->consuma(s);
 }
 
 // Error 25: everything closed, both sources gone where they still exist.
@@ -134,7 +173,7 @@ void lettura::registra_fallimento(const fallimento_lettura& f) {
     l.dettaglio += "; ";
     l.dettaglio += voci_->causa_del_file();
   }
-  m_.registra_errore(errore_lettura, std::nullopt, std::move(l));
+  m_->registra_errore(errore_lettura, std::nullopt, std::move(l));
 }
 
 lettura::esito lettura::rifiuta_lettura(const fallimento_lettura& f) {
@@ -147,12 +186,12 @@ lettura::esito lettura::rifiuta_lettura(const fallimento_lettura& f) {
 }
 
 lettura::esito lettura::interrompi(std::string motivo) {
-  m_.interruzione = std::move(motivo);
+  m_->interruzione = std::move(motivo);
   return esito::termina;
 }
 
 void lettura::riempi(riempimento& r, std::int32_t p, std::int32_t v) {
-  fino_a_riuscire(r, [&] { r.riga(m_, p, v, qui()); });
+  fino_a_riuscire(r, [&] { r.riga(*m_, p, v, qui()); });
 }
 
 void lettura::controlla_riga(const riempimento& r, riga_letta& ultima, std::string_view nome,
@@ -203,7 +242,7 @@ void lettura::controlla_riga(const riempimento& r, riga_letta& ultima, std::stri
 }
 
 void lettura::completa(riempimento& r) {
-  fino_a_riuscire(r, [&] { r.completa(m_); });
+  fino_a_riuscire(r, [&] { r.completa(*m_); });
 }
 
 void lettura::fino_a_riuscire(riempimento& r, const std::function<void()>& passo) {
@@ -271,7 +310,7 @@ bool lettura::corrisponde(const regola& r, bool senza_maiuscole) const {
 
 const lettura::regola* lettura::record_di(std::string_view testo, const parte& p) const {
   for (const regola& r : p.regole) {
-    if ((r.tratti & solo_con_tracciato) != 0 && m_.genera_linea == 0) continue;
+    if ((r.tratti & solo_con_tracciato) != 0 && m_->genera_linea == 0) continue;
     if (contiene_parole(testo, r, false)) return &r;
   }
   return nullptr;
@@ -405,7 +444,7 @@ lettura::esito lettura::applica(const parte& p) {
   for (const regola& r : p.regole) {
     if (!corrisponde(r, false)) continue;
     riconosciuta = true;
-    if ((r.tratti & solo_con_tracciato) != 0 && m_.genera_linea == 0) {
+    if ((r.tratti & solo_con_tracciato) != 0 && m_->genera_linea == 0) {
       // A curve record without the track: its numbers are read as keyword
       // items next, and are no typos worth a warning.
       riga_senza_avvisi_ = riga_parola_;
@@ -436,7 +475,7 @@ lettura::esito lettura::applica(const parte& p) {
     nel_record_ = true;
     campo_in_causa_ = fino_a_campo_ = {};
     parola_in_causa_ = false;
-    const std::size_t sostituzioni = m_.sostituzioni.size();
+    const std::size_t sostituzioni = m_->sostituzioni.size();
     esito e = esito::continua;
     try {
       e = (this->*r.gestisci)(r.argomento);
@@ -627,7 +666,7 @@ void lettura::avvisa(std::string testo) {
 }
 
 void lettura::avvisa(std::int32_t riga, std::string testo) {
-  m_.registra_avvertenza(nome_corrente_, riga, std::move(testo), voce_in_causa(riga, false));
+  m_->registra_avvertenza(nome_corrente_, riga, std::move(testo), voce_in_causa(riga, false));
 }
 
 void lettura::errore_autore(std::string testo) {
@@ -635,7 +674,7 @@ void lettura::errore_autore(std::string testo) {
 }
 
 void lettura::errore_autore(std::int32_t riga, std::string testo) {
-  m_.registra_errore_autore(nome_corrente_, riga, std::move(testo), voce_in_causa(riga, false));
+  m_->registra_errore_autore(nome_corrente_, riga, std::move(testo), voce_in_causa(riga, false));
 }
 
 const campo_record& lettura::prossimo_campo(std::string_view nome, larghezza l, bool testo) {
@@ -695,9 +734,9 @@ void lettura::fuori_intervallo(std::string_view nome, std::int64_t valore,
 }
 
 void lettura::avvisa_sostituzioni(std::size_t da) {
-  for (std::size_t i = da; i < m_.sostituzioni.size(); ++i) {
-    const sostituzione& s = m_.sostituzioni[i];
-    const luogo_errore prima = m_.luogo_di(s.prima);
+  for (std::size_t i = da; i < m_->sostituzioni.size(); ++i) {
+    const sostituzione& s = m_->sostituzioni[i];
+    const luogo_errore prima = m_->luogo_di(s.prima);
     std::string di;
     if (!prima.file.empty()) di = " di " + prima.file + ":" + std::to_string(prima.riga);
     switch (s.gruppo) {
@@ -714,13 +753,13 @@ void lettura::avvisa_sostituzioni(std::size_t da) {
       case gruppo_campi::montagna: {
         // One line for the run of cells where this record covers another.
         std::size_t j = i;
-        while (j + 1 < m_.sostituzioni.size() &&
-               m_.sostituzioni[j + 1].gruppo == gruppo_campi::montagna &&
-               m_.sostituzioni[j + 1].prima == s.prima &&
-               m_.sostituzioni[j + 1].cella == m_.sostituzioni[j].cella + 1)
+        while (j + 1 < m_->sostituzioni.size() &&
+               m_->sostituzioni[j + 1].gruppo == gruppo_campi::montagna &&
+               m_->sostituzioni[j + 1].prima == s.prima &&
+               m_->sostituzioni[j + 1].cella == m_->sostituzioni[j].cella + 1)
           ++j;
         avvisa("il tipo di montagna " + std::to_string(s.valore_dopo) + " dalla " +
-               nome_cella(s.cella) + " alla " + nome_cella(m_.sostituzioni[j].cella) +
+               nome_cella(s.cella) + " alla " + nome_cella(m_->sostituzioni[j].cella) +
                " sostituisce il tipo " + std::to_string(s.valore_prima) + " del tratto" + di);
         i = j;
         break;
@@ -756,7 +795,7 @@ lettura::esito lettura::rifiuta(codice_errore_numero codice, std::optional<std::
   luogo_errore l = luogo({}, std::move(spiegazione));
   l.voce = voce_in_causa(l.riga, posizione.has_value());
   l.correlata = correlata;
-  m_.registra_errore(codice, posizione, std::move(l));
+  m_->registra_errore(codice, posizione, std::move(l));
   if (prosegui_) return esito::rifiutato;
   chiudi(corrente_);
   return esito::termina;
@@ -768,31 +807,31 @@ lettura::esito lettura::rifiuta(const esito_collocazione& e, std::int32_t posizi
   if (e.codice == errore_fuori_griglia) {
     spiegazione = "la cella " + std::to_string(e.cella) +
                   " e' fuori dalla griglia, che va dalla cella 0 alla cella " +
-                  std::to_string(m_.numero_celle) + "; " + estensione_griglia();
+                  std::to_string(m_->numero_celle) + "; " + estensione_griglia();
   } else {
-    spiegazione = nome_cella(e.cella) + " gia' occupata " + occupata_da(m_, e.cella);
-    if (e.cella >= 0 && static_cast<std::size_t>(e.cella) < m_.origini.size())
-      occupante = m_.origini[static_cast<std::size_t>(e.cella)].evento;
+    spiegazione = nome_cella(e.cella) + " gia' occupata " + occupata_da(*m_, e.cella);
+    if (e.cella >= 0 && static_cast<std::size_t>(e.cella) < m_->origini.size())
+      occupante = m_->origini[static_cast<std::size_t>(e.cella)].evento;
   }
   return rifiuta(e.codice, posizione, std::move(spiegazione), occupante);
 }
 
 bool lettura::fuori_griglia(std::int64_t posizione, int margine) {
-  if (in_celle(static_cast<double>(posizione + margine)) <= m_.numero_celle) return false;
-  const std::int64_t massimo = inizio_cella(m_.numero_celle) - margine;
+  if (in_celle(static_cast<double>(posizione + margine)) <= m_->numero_celle) return false;
+  const std::int64_t massimo = inizio_cella(m_->numero_celle) - margine;
   luogo_errore l = luogo("la posizione " + std::to_string(posizione) + " supera il massimo di " +
                              std::to_string(massimo) + " m",
                          estensione_griglia());
   l.voce = voce_in_causa(l.riga, true);
-  m_.registra_errore(errore_fuori_griglia, static_cast<std::int32_t>(posizione), std::move(l));
+  m_->registra_errore(errore_fuori_griglia, static_cast<std::int32_t>(posizione), std::move(l));
   return true;
 }
 
 // How far the grid reaches, and the record that sized it.
 std::string lettura::estensione_griglia() const {
-  return "la griglia arriva a " + std::to_string(m_.lunghezza_griglia) +
+  return "la griglia arriva a " + std::to_string(m_->lunghezza_griglia) +
          " m (lunghezza del percorso " + std::to_string(lunghezza_percorso_) + " m, " +
-         m_.file_linea + ":" + std::to_string(riga_lunghezza_) + ")";
+         m_->file_linea + ":" + std::to_string(riga_lunghezza_) + ")";
 }
 
 }  // namespace compattatore

@@ -74,7 +74,7 @@ ordine_progressive progressive_ordina(modello& m) {
 
 lettura::esito lettura::leggi_linea() {
   if (!apri(sorgente::linea)) {
-    m_.registra_errore(errore_manca_linea, std::nullopt, luogo());
+    m_->registra_errore(errore_manca_linea, std::nullopt, luogo());
     if (prosegui_) interrompi("senza il file della linea non si puo' verificare altro");
     return esito::termina;
   }
@@ -106,7 +106,7 @@ lettura::esito lettura::leggi_linea() {
     if (voci_->fine()) {
       luogo_errore l = luogo(std::string(voci_->causa_del_file()));
       l.riga = 0;
-      m_.registra_errore(errore_manca_generale, std::nullopt, std::move(l));
+      m_->registra_errore(errore_manca_generale, std::nullopt, std::move(l));
       chiudi(sorgente::linea);
       if (prosegui_) interrompi("senza [generale] il file della linea non si puo' leggere");
       return esito::termina;
@@ -140,7 +140,7 @@ lettura::esito lettura::leggi_linea() {
     // tells no further error that would only follow from this one.
     const fallimento_lettura f("la parte [generale] finisce senza la lunghezza del percorso");
     if (!prosegui_) throw f;
-    if (m_.numero_errori == 0) registra_fallimento(f);
+    if (m_->numero_errori == 0) registra_fallimento(f);
     chiudi(sorgente::linea);
     return interrompi(
         "senza una lunghezza del percorso utilizzabile non c'e' una griglia su "
@@ -148,14 +148,14 @@ lettura::esito lettura::leggi_linea() {
   }
 
   std::array<voce_servizio, 3> scritte;
-  for (int k = 0; k < 3; ++k) scritte[k] = m_.tabella_servizio[slot_progressiva_tre + k];
-  const ordine_progressive ordine = progressive_ordina(m_);
+  for (int k = 0; k < 3; ++k) scritte[k] = m_->tabella_servizio[slot_progressiva_tre + k];
+  const ordine_progressive ordine = progressive_ordina(*m_);
   const std::array<std::int32_t, 3> righe = righe_progressive_;
   for (int k = 0; k < 3; ++k) righe_progressive_[k] = ordine[k] < 0 ? 0 : righe[ordine[k]];
   avvisa_progressive_perse(scritte, ordine, righe);
-  m_.numero_montagne = 0;
+  m_->numero_montagne = 0;
   slot_cartello_ = slot_primo_cartello;
-  if (m_.genera_linea != 0) inizia_tracciato(m_.tracciato);
+  if (m_->genera_linea != 0) inizia_tracciato(m_->tracciato);
 
   const parte dati{regole_dati, intestazioni, {}};
   while (prossima_parola(commenti_dati, true)) {
@@ -166,7 +166,7 @@ lettura::esito lettura::leggi_linea() {
 
   chiudi(sorgente::linea);
   completa(pendenze_);
-  if (m_.genera_linea != 0) completa_tracciato(m_.tracciato);
+  if (m_->genera_linea != 0) completa_tracciato(m_->tracciato);
   return esito::continua;
 }
 
@@ -180,17 +180,17 @@ bool lettura::fine_generale(std::string_view parola) {
 lettura::esito lettura::lunghezza_percorso(int) {
   const std::int32_t lunghezza = leggi_32("lunghezza");
   if (lunghezza > lunghezza_massima_percorso) {
-    m_.tabella_servizio[slot_treno].valore_2 = lunghezza;
+    m_->tabella_servizio[slot_treno].valore_2 = lunghezza;
     su("lunghezza");
     return rifiuta(errore_lunghezza_percorso);
   }
   if (lunghezza < 0)
     throw fallimento_lettura("lunghezza del percorso negativa: " + std::to_string(lunghezza));
-  m_.tabella_servizio[slot_treno].valore_2 = lunghezza;
+  m_->tabella_servizio[slot_treno].valore_2 = lunghezza;
   if (lunghezza_letta_)
     avvisa("seconda lunghezza del percorso: sostituisce quella della riga " +
            std::to_string(riga_lunghezza_) + " e ridimensiona la griglia");
-  m_.dimensiona(lunghezza);
+  m_->dimensiona(lunghezza);
   lunghezza_letta_ = true;
   lunghezza_percorso_ = lunghezza;
   riga_lunghezza_ = riga_parola_;
@@ -198,7 +198,7 @@ lettura::esito lettura::lunghezza_percorso(int) {
 }
 
 lettura::esito lettura::progressiva(int slot) {
-  voce_servizio& v = m_.tabella_servizio[slot];
+  voce_servizio& v = m_->tabella_servizio[slot];
   v.valore_1 = leggi_32("primo valore");
   v.valore_2 = leggi_32("secondo valore");
   v.valore_3 = leggi_32("terzo valore");
@@ -207,7 +207,7 @@ lettura::esito lettura::progressiva(int slot) {
 }
 
 lettura::esito lettura::sfondo(int valore) {
-  voce_servizio& v = m_.tabella_servizio[slot_linea];
+  voce_servizio& v = m_->tabella_servizio[slot_linea];
   const std::int32_t letto = leggi_32("sfondo");
   (valore == 1 ? v.valore_1 : valore == 2 ? v.valore_2 : v.valore_3) = letto;
   return esito::continua;
@@ -215,12 +215,12 @@ lettura::esito lettura::sfondo(int valore) {
 
 // A refused record leaves slot 86 as it was, in a check.
 lettura::esito lettura::ripetizione_segnali(int) {
-  voce_servizio& v = m_.tabella_servizio[slot_generale];
+  voce_servizio& v = m_->tabella_servizio[slot_generale];
   return senza_tracce(v, v, [this] { return leggi_ripetizione_segnali(); });
 }
 
 lettura::esito lettura::leggi_ripetizione_segnali() {
-  voce_servizio& v = m_.tabella_servizio[slot_generale];
+  voce_servizio& v = m_->tabella_servizio[slot_generale];
   v.valore_1 = leggi_32("inizio");
   if (v.valore_1 % metri_cella != 0) {
     su("inizio");
@@ -283,9 +283,9 @@ lettura::esito lettura::curva(int) {
   const std::int32_t a = leggi_32("inizio");
   const std::int32_t b = leggi_32("lunghezza");
   if (fuori_griglia(a, margine_controllo)) return dopo_fuori_griglia();
-  const std::int32_t da_metro = m_.tracciato.metro_successivo();
-  if (const auto e = traccia_curva(m_.tracciato, parola_, a, b)) return rifiuta(e);
-  memo_curva(m_, a, b, qui());
+  const std::int32_t da_metro = m_->tracciato.metro_successivo();
+  if (const auto e = traccia_curva(m_->tracciato, parola_, a, b)) return rifiuta(e);
+  memo_curva(*m_, a, b, qui());
 
   if (!curva_ben_scritta(parola_)) {
     // Plotted, so read: it has a degree.
@@ -324,10 +324,11 @@ lettura::esito lettura::montagna(int) {
   if (fuori_griglia(inizio, margine_controllo)) return dopo_fuori_griglia();
   const std::int32_t scritto = tipo;
   const std::int32_t fine_precedente =
-      m_.numero_montagne > 0 ? m_.fini_montagne[static_cast<std::size_t>(m_.numero_montagne)] : 0;
-  memo_montagna(m_, inizio, fine, tipo, qui());
+      m_->numero_montagne > 0 ? m_->fini_montagne[static_cast<std::size_t>(m_->numero_montagne)]
+                              : 0;
+  memo_montagna(*m_, inizio, fine, tipo, qui());
   const std::int32_t senza_marcatori = scritto > 10 ? scritto - 10 : scritto;
-  if (tipo == 3 && senza_marcatori != 3 && m_.numero_montagne > 1)
+  if (tipo == 3 && senza_marcatori != 3 && m_->numero_montagne > 1)
     avvisa_su("inizio", "il tratto comincia a " + std::to_string(inizio) +
                             " m, non piu' di 150 m dopo la fine del tratto della riga " +
                             std::to_string(riga_ultima_montagna_) + " (" +
@@ -357,7 +358,7 @@ lettura::esito lettura::indicatori_v_max(int) {
   i.vcd = leggi_32("vcd");
   i.strisced = leggi_32("strisced");
   if (fuori_griglia(i.posizione, margine_controllo)) return dopo_fuori_griglia();
-  if (const auto e = memo_indicatori_v_max(m_, i, qui())) return rifiuta(e, i.posizione);
+  if (const auto e = memo_indicatori_v_max(*m_, i, qui())) return rifiuta(e, i.posizione);
   // Each pair of speeds is packed as s / 5 · 100 + d / 5, the stripes as s · 10 + d.
   const std::pair<std::string_view, std::int32_t> velocita[] = {{"vas", i.vas}, {"vbs", i.vbs},
                                                                 {"vcs", i.vcs}, {"vad", i.vad},
@@ -382,7 +383,8 @@ lettura::esito lettura::cartello(int) {
   if (fuori_griglia(p, margine_controllo)) return dopo_fuori_griglia();
   // Slots 80 down to 1 hold 80 texts; slot 0 stays cleared.
   if (slot_cartello_ < 1) throw fallimento_lettura("oltre 80 cartelli indicatori");
-  if (const auto e = memo_cartello(m_, p, slot_cartello_, voce_testo_, qui())) return rifiuta(e, p);
+  if (const auto e = memo_cartello(*m_, p, slot_cartello_, voce_testo_, qui()))
+    return rifiuta(e, p);
   --slot_cartello_;
   controlla_codifica(voce_testo_, "testo");
   return esito::continua;

@@ -84,7 +84,7 @@ void lettura::leggi_servizio() {
   // A service without these is hardly what its author meant; an error 15
   // has ended the reading early, and says why, as the lost file does.
   if (!finito && generale) {
-    if (m_.numero_stazioni == 0) avvisa(0, "nessuna stazione nel file del servizio");
+    if (m_->numero_stazioni == 0) avvisa(0, "nessuna stazione nel file del servizio");
     if (segnali_ == 0) avvisa(0, "nessun segnale nel file del servizio");
     if (righe_velocita_ == 0)
       avvisa(0,
@@ -102,18 +102,19 @@ void lettura::leggi_servizio() {
 // the end with what stands before it, the view ahead where the line goes on
 // out of the scenario, as the built-in route's last station has.
 void lettura::controlla_oltre_la_fine() {
-  if (!m_.griglia_dimensionata()) return;
+  if (!m_->griglia_dimensionata()) return;
   std::int64_t vista_fino_a = -1;
-  if (m_.numero_stazioni > 0) {
-    const voce_servizio& ultima = m_.tabella_servizio[static_cast<std::size_t>(m_.numero_stazioni)];
+  if (m_->numero_stazioni > 0) {
+    const voce_servizio& ultima =
+        m_->tabella_servizio[static_cast<std::size_t>(m_->numero_stazioni)];
     if (ultima.tipo_voce >= tipo_senza_fermata && ultima.valore_3 > lunghezza_percorso_)
       vista_fino_a = ultima.valore_3;
   }
   std::vector<origine> dette;
   const std::int64_t prima = (std::int64_t{lunghezza_percorso_} + metri_cella - 1) / metri_cella;
-  for (std::int64_t k = prima; k < static_cast<std::int64_t>(m_.celle.size()); ++k) {
-    const std::uint8_t tipo = m_.celle[static_cast<std::size_t>(k)].tipo_cella;
-    const origine da = m_.origini[static_cast<std::size_t>(k)].evento;
+  for (std::int64_t k = prima; k < static_cast<std::int64_t>(m_->celle.size()); ++k) {
+    const std::uint8_t tipo = m_->celle[static_cast<std::size_t>(k)].tipo_cella;
+    const origine da = m_->origini[static_cast<std::size_t>(k)].evento;
     if (tipo == cella_vuota || tipo == cella_montagna || tipo == cella_fine_rallentamento ||
         tipo == cella_avviso_rallentamento || tipo == cella_preavviso_rallentamento)
       continue;
@@ -121,18 +122,18 @@ void lettura::controlla_oltre_la_fine() {
     if (inizio_cella(k) <= vista_fino_a && tipo != cella_fermata) continue;
     if (std::find(dette.begin(), dette.end(), da) != dette.end()) continue;
     dette.push_back(da);
-    const luogo_errore l = m_.luogo_di(da);
-    m_.registra_avvertenza(l.file, l.riga,
-                           con_articolo(tipo) + " nella cella " + std::to_string(k) + " (" +
-                               std::to_string(inizio_cella(k)) +
-                               " m) e' oltre la fine del percorso (" +
-                               std::to_string(lunghezza_percorso_) + " m): il treno non ci arriva");
+    const luogo_errore l = m_->luogo_di(da);
+    m_->registra_avvertenza(
+        l.file, l.riga,
+        con_articolo(tipo) + " nella cella " + std::to_string(k) + " (" +
+            std::to_string(inizio_cella(k)) + " m) e' oltre la fine del percorso (" +
+            std::to_string(lunghezza_percorso_) + " m): il treno non ci arriva");
   }
 }
 
 lettura::esito lettura::massa_frenata(int) {
   const std::int32_t v = leggi_32("massa frenata");
-  m_.tabella_servizio[slot_treno].valore_1 = v;
+  m_->tabella_servizio[slot_treno].valore_1 = v;
   if (v < minimo_ammesso(campo("massa frenata"))) {
     su("massa frenata");
     avvisa("percentuale di massa frenata negativa: " + std::to_string(v));
@@ -142,7 +143,7 @@ lettura::esito lettura::massa_frenata(int) {
 
 lettura::esito lettura::vetture(int) {
   const std::int32_t n = leggi_32("vetture");
-  m_.tabella_servizio[slot_treno].valore_3 = n;
+  m_->tabella_servizio[slot_treno].valore_3 = n;
   if (n < minimo_ammesso(campo("vetture"))) {
     su("vetture");
     avvisa("numero di vetture negativo: " + std::to_string(n));
@@ -179,7 +180,7 @@ lettura::esito lettura::aderenza(int) {
 }
 
 lettura::esito lettura::orologio(int) {
-  voce_servizio& v = m_.tabella_servizio[slot_generale];
+  voce_servizio& v = m_->tabella_servizio[slot_generale];
   v.intero_3 = leggi_16("ore");
   v.intero_4 = leggi_16("minuti");
   v.intero_5 = leggi_16("secondi");
@@ -191,7 +192,7 @@ lettura::esito lettura::orologio(int) {
 
 lettura::esito lettura::sabbia(int) {
   const std::int16_t s = leggi_16("sabbia");
-  m_.tabella_servizio[slot_generale].intero_1 = s;
+  m_->tabella_servizio[slot_generale].intero_1 = s;
   if (s < minimo_ammesso(campo("sabbia"))) {
     su("sabbia");
     avvisa("scorta di sabbia negativa: " + std::to_string(s));
@@ -214,7 +215,7 @@ lettura::esito lettura::segnale(int) {
   g.tempo = leggi_32("tempo");
   if (fuori_griglia(g.posizione, margine_controllo)) return dopo_fuori_griglia();
   const std::int32_t tempo = g.tempo;
-  if (const auto e = memo_segnale(m_, g, qui())) return rifiuta(e, g.posizione);
+  if (const auto e = memo_segnale(*m_, g, qui())) return rifiuta(e, g.posizione);
   ++segnali_;
   // The values are packed two by two (s1·10 + d1, ..., rapp·10 + sx·3 + dx):
   // outside these ranges the simulator unpacks others.
@@ -258,7 +259,7 @@ lettura::esito lettura::rallentamento(int) {
                   "rallentamento una lunghezza di almeno 50 m)");
     return esito::rifiutato;
   }
-  if (const auto e = memo_rallentamento(m_, x, v, l, f_tt, f_ta, d_v, qui())) return rifiuta(e, x);
+  if (const auto e = memo_rallentamento(*m_, x, v, l, f_tt, f_ta, d_v, qui())) return rifiuta(e, x);
   if (f_ta != 0 && x <= inizio_minimo_avviso)
     avvisa_su("f_ta", "f_ta " + std::to_string(f_ta) +
                           " ignorato: un rallentamento che comincia entro " +
@@ -274,7 +275,7 @@ lettura::esito lettura::abbattimento(int) {
   const std::int32_t p = leggi_32("posizione");
   const std::int32_t w = leggi_32("velocita");
   if (fuori_griglia(p, margine_controllo)) return dopo_fuori_griglia();
-  if (const auto e = memo_abbattimento(m_, p, w, qui())) return rifiuta(e, p);
+  if (const auto e = memo_abbattimento(*m_, p, w, qui())) return rifiuta(e, p);
   if (w < 0)
     avvisa_su("velocita",
               "abbattimento a " + std::to_string(w) +
@@ -287,12 +288,12 @@ lettura::esito lettura::abbattimento(int) {
 // A refused station takes no slot, in a check.
 lettura::esito lettura::stazione(int) {
   const std::int32_t i = stazione_;
-  return senza_tracce(m_.tabella_servizio[static_cast<std::size_t>(i)], voce_servizio{},
+  return senza_tracce(m_->tabella_servizio[static_cast<std::size_t>(i)], voce_servizio{},
                       [this, i] { return leggi_stazione(i); });
 }
 
 lettura::esito lettura::leggi_stazione(std::int32_t i) {
-  voce_servizio& s = m_.tabella_servizio[static_cast<std::size_t>(i)];
+  voce_servizio& s = m_->tabella_servizio[static_cast<std::size_t>(i)];
 
   const std::int32_t p = leggi_32("posizione");
   s.valore_3 = p;
@@ -362,14 +363,14 @@ lettura::esito lettura::leggi_stazione(std::int32_t i) {
   }
 
   // The stop and its approach codes, tested before the spacing, placed after.
-  if (const auto e = prova_fermata(m_, s.tipo_voce, s.valore_2)) {
+  if (const auto e = prova_fermata(*m_, s.tipo_voce, s.valore_2)) {
     if (e.codice == errore_fuori_griglia) return rifiuta(e, p);
     return rifiuta(e.codice, std::nullopt,
                    "la zona finisce a " + std::to_string(s.valore_2) +
                        " m, e la fermata vorrebbe la cella " + std::to_string(e.cella));
   }
   if (i > 1) {
-    const voce_servizio& precedente = m_.tabella_servizio[static_cast<std::size_t>(i - 1)];
+    const voce_servizio& precedente = m_->tabella_servizio[static_cast<std::size_t>(i - 1)];
     const std::string riga_precedente =
         static_cast<std::size_t>(i - 1) < righe_stazioni_.size()
             ? ", riga " + std::to_string(righe_stazioni_[static_cast<std::size_t>(i - 1)])
@@ -395,8 +396,8 @@ lettura::esito lettura::leggi_stazione(std::int32_t i) {
                    "le voci da 1 a " + std::to_string(slot_primo_cartello) + " bastano per " +
                        std::to_string(slot_cartello_ - 2) + " stazioni con " +
                        std::to_string(slot_primo_cartello - slot_cartello_) + " cartelli");
-  memo_fermata(m_, i, s.tipo_voce, s.valore_2, qui());
-  m_.numero_stazioni = i;
+  memo_fermata(*m_, i, s.tipo_voce, s.valore_2, qui());
+  m_->numero_stazioni = i;
   ++stazione_;
   if (righe_stazioni_.size() <= static_cast<std::size_t>(i))
     righe_stazioni_.resize(static_cast<std::size_t>(i) + 1);
@@ -419,7 +420,7 @@ lettura::esito lettura::leggi_stazione(std::int32_t i) {
   if (s.orario != 0) {
     if (slot_ultimo_orario_ > 0) {
       const voce_servizio& prima =
-          m_.tabella_servizio[static_cast<std::size_t>(slot_ultimo_orario_)];
+          m_->tabella_servizio[static_cast<std::size_t>(slot_ultimo_orario_)];
       if (s.orario <= prima.orario) {
         su("ore", "secondi");
         avvisa("orario " + orario_scritto(s.orario) + ", non dopo quello di " +
@@ -439,12 +440,12 @@ lettura::esito lettura::leggi_stazione(std::int32_t i) {
 // that gave it.
 void lettura::controlla_progressive() {
   for (int k = 0; k < 3; ++k) {
-    const voce_servizio& v = m_.tabella_servizio[slot_progressiva_tre + k];
+    const voce_servizio& v = m_->tabella_servizio[slot_progressiva_tre + k];
     if (v.valore_1 % metri_cella == 0 && v.valore_2 % metri_cella == 0) continue;
     luogo_errore l;
     l.file = fonte_.nome(sorgente::linea);
     l.riga = righe_progressive_[k];
-    m_.registra_errore(errore_progressiva, std::nullopt, std::move(l));
+    m_->registra_errore(errore_progressiva, std::nullopt, std::move(l));
     return;
   }
 }

@@ -59,6 +59,16 @@ class lettura {
 
   void esegui();
 
+  // The same reading in its two halves, for a whole line: the line source,
+  // false when it ended the reading (the model's record says why); then the
+  // service source.
+  bool esegui_linea();
+  void esegui_servizio();
+  // This reading as it stands after esegui_linea, to go on into `m` (a copy
+  // of the model it read the line into, with the train's number) from the
+  // service source of `fonte`: as if the one reading had read both.
+  lettura per_il_servizio(modello& m, fonte_sorgenti& fonte) const;
+
  private:
   // What a record leaves the reader to do: go on, end the data loop as if
   // the file had ended (error 15), or end the reader; in a check, a refused
@@ -260,8 +270,10 @@ class lettura {
     return e;
   }
 
-  modello& m_;
-  fonte_sorgenti& fonte_;
+  // Pointers, not references: a reading copied where the line source ends
+  // goes on into another model from another source (per_il_servizio).
+  modello* m_;
+  fonte_sorgenti* fonte_;
   const bool prosegui_;
 
   std::array<bool, 2> consumata_{};

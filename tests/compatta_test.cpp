@@ -311,7 +311,11 @@ TEST(RigaDiComando, UsageErrorsNameTheArgumentThatIsWrong) {
       {{"esporta", ".", "x"}, uso("esporta", "argomento in piu': x")},
       {{"compatta"}, uso("compatta", "manca DIR")},
       {{"compatta", "."}, uso("compatta", "manca LINEA")},
-      {{"compatta", ".", "L"}, uso("compatta", "manca TRENO")},
+      // Without TRENO, every train of the line: there is none.
+      {{"compatta", ".", "L"},
+       uso("compatta", "nessun treno della linea L in . (nessun file L_TRENO-.txt)")},
+      {{"compatta", ".", "L", "T", "-j", "2"},
+       uso("compatta", "-j vale solo senza TRENO, per la linea intera")},
       {{"compatta", "manca", "L", "T"},
        uso("compatta", "DIR non e' una cartella esistente: manca")},
       {{"compatta", ".", "../L", "T"},
@@ -361,12 +365,12 @@ TEST(RigaDiComando, HelpAndVersion) {
       "Quarve_Lentra_58213-.txt) e i tre documenti del macchinista; nient'altro.\n";
   const std::string compatta =
       "compatta le sorgenti di un autore nei tre file del simulatore\n"
-      "Uso: compattatore compatta [OPZIONI] DIR LINEA TRENO\n"
+      "Uso: compattatore compatta [OPZIONI] DIR LINEA [TRENO]\n"
       "\n"
       "Argomenti:\n"
       "  DIR                       la cartella delle sorgenti\n"
       "  LINEA                     il nome della linea\n"
-      "  TRENO                     il numero del treno\n"
+      "  TRENO                     il numero del treno (senza: ogni treno della linea)\n"
       "\n"
       "Opzioni:\n"
       "  -h,--help                 mostra questo aiuto ed esce\n"
@@ -376,13 +380,21 @@ TEST(RigaDiComando, HelpAndVersion) {
       "  -q,--silenzioso           non stampa la riga finale\n"
       "  --tempi                   stampa la durata di ogni fase\n"
       "  --documenti               scrive anche la scheda treno e l'ordine di rallentamento\n"
+      "  -j,--fili N               senza TRENO: treni compattati insieme (di solito i processori)\n"
+      "  --dipendenze FILE         senza TRENO: scrive in FILE le dipendenze per make\n"
       "\n"
       "Legge DIR/LINEA_linea.txt e DIR/LINEA_TRENO-.txt (senza mai modificarli) e scrive\n"
       "DIR/LINEA_linea.dat (non con --senza-tracciato), DIR/LINEA_TRENO.sim e\n"
       "DIR/LINEA_TRENO.dat. Se trova un errore lo segnala e non scrive nulla. Gli avvisi\n"
       "(FILE:RIGA: attenzione: ...) dicono cio' che lo scenario perde o riceve diverso da\n"
       "come e' scritto; ne mostra al piu' 50. Se riesce stampa una riga con cio' che ha\n"
-      "compattato.\n";
+      "compattato.\n"
+      "Senza TRENO compatta ogni treno della linea (ogni DIR/LINEA_TRENO-.txt): legge\n"
+      "la linea e scrive il tracciato una volta sola, i treni -j N alla volta; i file di\n"
+      "ogni treno sono quelli che scriverebbe compatta DIR LINEA TRENO. Tutti i file\n"
+      "della linea si sostituiscono insieme: se un treno ha un errore non scrive nulla,\n"
+      "e nomina ogni treno con il suo primo errore. Stampa una riga per la linea e una\n"
+      "per treno.\n";
   EXPECT_EQ(su_uscita({"esporta", "--help"}), esporta);
   EXPECT_EQ(su_uscita({"compatta", "--help"}), compatta);
   EXPECT_EQ(su_uscita({"compatta", "-h"}), compatta);

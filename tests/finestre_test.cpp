@@ -422,10 +422,29 @@ TEST_F(WindowsSottoWine, CommandLineGivesTheNativeOutputAndFiles) {
   // (a warning, which --rigoroso makes a failure); or the service source,
   // saved in UTF-16 (an error without a number). Not a break: the data file
   // of the train's papers, and a station named with a letter of the code
-  // page, which the papers must carry as its one byte.
-  enum class guasto { nessuno, generale, cartella, avviso, errori, servizio_utf16, documenti };
+  // page, which the papers must carry as its one byte. Nor two more trains
+  // of the line, one named with an underscore, for the whole line at once.
+  enum class guasto {
+    nessuno,
+    generale,
+    cartella,
+    avviso,
+    errori,
+    servizio_utf16,
+    documenti,
+    tre_treni
+  };
   const auto guasta = [](const fs::path& dir, guasto g) {
     const fs::path sorgente = dir / "Quarve_Lentra_linea.txt";
+    if (g == guasto::tre_treni) {
+      const std::string servizio = prove::leggi_tutto(dir / "Quarve_Lentra_58213-.txt");
+      prove::scrivi_tutto(
+          dir / "Quarve_Lentra_58215-.txt",
+          sostituisci_tutto(servizio, "numero vetture,    11", "numero vetture,    14"));
+      prove::scrivi_tutto(dir / "Quarve_Lentra_R_3-.txt",
+                          sostituisci_tutto(servizio, "S.ANNA DI PIET\xC0", "S.ANNA"));
+      return;
+    }
     if (g == guasto::documenti) {
       const fs::path servizio = dir / "Quarve_Lentra_58213-.txt";
       prove::scrivi_tutto(servizio, sostituisci_tutto(prove::leggi_tutto(servizio),
@@ -484,6 +503,8 @@ TEST_F(WindowsSottoWine, CommandLineGivesTheNativeOutputAndFiles) {
       {{"compatta", "{DIR}", "Quarve_Lentra", "58213"}, guasto::nessuno},
       // The papers of every train of the line, found in the directory.
       {{"documenti", "{DIR}", "Quarve_Lentra"}, guasto::documenti},
+      // Every train of the line: the track once, the trains on two threads.
+      {{"compatta", "{DIR}", "Quarve_Lentra", "-j", "2"}, guasto::tre_treni},
       {{"mostra", "{DIR}/Quarve_Lentra_58213.dat"}, guasto::nessuno},
       {{"mostra", "{DIR}/Quarve_Lentra_58213.sim", "{DIR}/Quarve_Lentra_linea.dat"},
        guasto::nessuno},
@@ -522,7 +543,8 @@ TEST_F(WindowsSottoWine, CommandLineGivesTheNativeOutputAndFiles) {
     const auto nativo = prove::esegui(a_lin, lin.altrove.percorso());
     const corsa windows = esegui_windows(win, a_win);
     ASSERT_NE(windows.finestre.stato, -1) << descrivi(windows);
-    if (passo.prima != guasto::nessuno && passo.prima != guasto::documenti) {
+    if (passo.prima != guasto::nessuno && passo.prima != guasto::documenti &&
+        passo.prima != guasto::tre_treni) {
       EXPECT_NE(nativo.stato, 0) << "the broken source must be refused";
     }
     if (passo.argomenti[0] == "documenti") {
@@ -540,7 +562,10 @@ TEST_F(WindowsSottoWine, CommandLineGivesTheNativeOutputAndFiles) {
                 std::string::npos)
           << nativo.errori;
     }
-    if (passo.argomenti[0] == "compatta" && nativo.stato == 0) {
+    if (passo.prima == guasto::tre_treni) {
+      EXPECT_EQ(nativo.stato, 0) << nativo.errori;
+      EXPECT_TRUE(nativo.uscita.starts_with("Quarve_Lentra: 106000 m, 3 treni;")) << nativo.uscita;
+    } else if (passo.argomenti[0] == "compatta" && nativo.stato == 0) {
       EXPECT_TRUE(nativo.uscita.starts_with(passo.argomenti[2] == "Nuova"
                                                 ? "Nuova 1: 6000 m, 2 stazioni"
                                                 : "Quarve_Lentra 58213: 106000 m, 24 stazioni"))

@@ -12,6 +12,8 @@
 
 #include "piattaforma/piattaforma.h"
 #include "tests/processo.h"
+#include "tests/scenario_autore.h"
+#include "tests/testi_prova.h"
 
 namespace compattatore {
 namespace {
@@ -237,6 +239,52 @@ TEST(GuastiEsporta, DirectoryThatCannotBeWritten) {
   EXPECT_NE(e.errori.find((dir.percorso() / "Quarve_Lentra_linea.txt").string()), std::string::npos)
       << e.errori;
   EXPECT_TRUE(fs::is_empty(dir.percorso()));
+}
+
+// A whole line is one set: the disk full while any of its files is being
+// written (the track, the first train's grid, the last train's) leaves the
+// previous line whole, and no temporary.
+TEST(GuastiLinea, DiskFullAnywhereInTheLineKeepsThePreviousLine) {
+  prove::cartella_temporanea dir("guasti_linea");
+  const fs::path d = dir.percorso();
+  const std::vector<std::string> treni = {"A", "B", "C"};
+  const auto scrivi_sorgenti = [&](const std::string& vetture) {
+    prove::scrivi_tutto(d / "L_linea.txt", prove::linea_autore);
+    for (const std::string& t : treni)
+      prove::scrivi_tutto(d / ("L_" + t + "-.txt"),
+                          prove::con(prove::servizio_autore, "numero vetture,    9",
+                                     "numero vetture,    " + vetture));
+  };
+  scrivi_sorgenti("9");
+  ASSERT_EQ(esegui({COMPATTATORE_EXE, "compatta", d.string(), "L", "-q"}, d).stato, 0);
+  // In the order the set is written.
+  std::vector<std::pair<std::string, std::size_t>> ordine = {
+      {"L_linea.dat", fs::file_size(d / "L_linea.dat")}};
+  for (const std::string& t : treni)
+    for (const char* fine : {".sim", ".dat"})
+      ordine.push_back({"L_" + t + fine, fs::file_size(d / ("L_" + t + fine))});
+  const auto byte_fino_a_meta_di = [&](const std::string& nome) {
+    std::size_t byte = 0;
+    for (const auto& [f, dimensione] : ordine) {
+      if (f == nome) return byte + dimensione / 2;
+      byte += dimensione;
+    }
+    throw std::logic_error(nome + " is not written");
+  };
+  // New sources whose grids and tables differ from the previous ones.
+  scrivi_sorgenti("7");
+  const auto prima = prove::contenuto_cartella(d);
+  for (const char* file : {"L_linea.dat", "L_A.dat", "L_C.dat"}) {
+    SCOPED_TRACE(file);
+    const auto e =
+        esegui({COMPATTATORE_EXE, "compatta", d.string(), "L"}, d,
+               con_guasti("COMPATTATORE_BYTE_LIBERI=" + std::to_string(byte_fino_a_meta_di(file))));
+    EXPECT_EQ(e.stato, 2) << e.errori;
+    EXPECT_NE(e.errori.find((d / file).string()), std::string::npos) << e.errori;
+    EXPECT_NE(e.errori.find(std::strerror(ENOSPC)), std::string::npos) << e.errori;
+    EXPECT_EQ(e.uscita, "");
+    EXPECT_EQ(prove::contenuto_cartella(d), prima);
+  }
 }
 
 }  // namespace

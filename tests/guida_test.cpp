@@ -389,10 +389,10 @@ TEST(Guida, ItsOtherExamplesAreTheProgramsOutput) {
   // A usage error.
   {
     const scenari d;
-    const auto e = d.esegui({"compatta", "scenari", "Prova"});
+    const auto e = d.esegui({"compatta", "scenari"});
     EXPECT_EQ(e.stato, 2);
     EXPECT_EQ(e.errori,
-              "compattatore compatta: manca TRENO (vedere 'compattatore compatta --help')\n");
+              "compattatore compatta: manca LINEA (vedere 'compattatore compatta --help')\n");
     nella_guida(e.errori);
   }
   // spiega at the built-in slowdown's warning cell.
@@ -501,6 +501,44 @@ TEST(Guida, ThePapersOfNuovosScenarioAreAsWritten) {
   const std::vector<std::string> o = prove::righe_uscita(senza_cr(ordine));
   nella_guida(o[6]);
   for (std::size_t i = 12; i < 38; ++i) EXPECT_EQ(o[i], o[12]) << "an empty table";
+
+  // Section 15: the two trains compacted and checked as one line, then a
+  // train in error, a train whose source is gone, a line made shorter.
+  const auto in_blocco = [&](const std::string& testo) {
+    EXPECT_NE(guida().find("```\n" + testo + "```\n"), std::string::npos) << testo;
+  };
+  const auto compattata = base.esegui({"compatta", "scenari", "Prova"});
+  EXPECT_EQ(compattata.stato, 0) << compattata.errori;
+  in_blocco(compattata.uscita);
+  const auto controllata = base.esegui({"controlla", "scenari", "Prova"});
+  EXPECT_EQ(controllata.stato, 0) << controllata.errori;
+  in_blocco(controllata.uscita);
+  const auto dipendenze = prove::esegui(
+      {COMPATTATORE_EXE, "compatta", ".", "Prova", "-q", "--dipendenze", "Prova.d"}, dir);
+  EXPECT_EQ(dipendenze.stato, 0) << dipendenze.errori;
+  in_blocco(prove::leggi_tutto(dir / "Prova.d"));
+  fs::remove(dir / "Prova.d");
+  prove::scrivi_tutto(dir / "Prova_4712-.txt",
+                      prove::con(servizio, "segnale,  2700", "segnale,  27000"));
+  const auto in_errore = base.esegui({"compatta", "scenari", "Prova"});
+  EXPECT_EQ(in_errore.stato, 1);
+  const std::vector<std::string> righe_errore = prove::righe_uscita(in_errore.errori);
+  ASSERT_GE(righe_errore.size(), 2u) << in_errore.errori;
+  in_blocco(righe_errore[righe_errore.size() - 2] + "\n" + righe_errore.back() + "\n");
+  prove::scrivi_tutto(dir / "Prova_4712-.txt", servizio);
+  ASSERT_EQ(base.esegui({"compatta", "scenari", "Prova", "-q"}).stato, 0);
+  fs::rename(dir / "Prova_4712-.txt", dir / "Prova_4712-.txt.tolto");
+  const auto senza_sorgente = base.esegui({"compatta", "scenari", "Prova", "-q"});
+  EXPECT_EQ(senza_sorgente.stato, 0) << senza_sorgente.errori;
+  in_blocco(prove::righe_uscita(senza_sorgente.errori).at(0) + "\n");
+  fs::rename(dir / "Prova_4712-.txt.tolto", dir / "Prova_4712-.txt");
+  const std::string linea_scritta = prove::leggi_tutto(dir / "Prova_linea.txt");
+  prove::scrivi_tutto(
+      dir / "Prova_linea.txt",
+      prove::con(linea_scritta, "lunghezza percorso,    6000", "lunghezza percorso,    5500"));
+  const auto piu_corta = base.esegui({"controlla", "scenari", "Prova", "4711"});
+  for (const std::string& r : prove::righe_uscita(piu_corta.uscita))
+    if (r.find("la griglia del treno") != std::string::npos) in_blocco(r + "\n");
 }
 
 TEST(Guida, TheFieldReferenceIsTheFieldTable) {

@@ -208,5 +208,37 @@ TEST_F(Interruzioni, TwoRunsAtOnceLeaveOneRunsSet) {
   }
 }
 
+// A whole line is one set: an interruption while its track and its trains'
+// files are being written leaves the previous line whole and no temporary.
+TEST(InterruzioniLinea, InterruptingAWholeLineLeavesThePreviousLine) {
+  prove::cartella_temporanea dir("interruzioni_linea");
+  const fs::path d = dir.percorso();
+  const auto scrivi = [&](int versione) {
+    prove::sostituisci_tutto(d / "L_linea.txt", linea(versione));
+    for (const char* t : {"T", "U", "V"})
+      prove::sostituisci_tutto(d / ("L_" + std::string(t) + "-.txt"), servizio(versione));
+  };
+  const std::vector<std::string> argomenti = {COMPATTATORE_EXE, "compatta", d.string(), "L"};
+  scrivi(0);
+  ASSERT_EQ(prove::esegui(argomenti, d).stato, 0);
+  scrivi(1);
+  const auto prima = prove::contenuto_cartella(d);
+  for (const int segnale : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(::strsignal(segnale));
+    prove::processo_avviato corsa(argomenti, d);
+    bool temporaneo = false;
+    for (const auto fine = orologio::now() + 20s; !temporaneo && orologio::now() < fine;
+         std::this_thread::sleep_for(1ms))
+      for (const auto& e : fs::directory_iterator(d))
+        temporaneo = temporaneo ||
+                     e.path().filename().string().starts_with(piattaforma::prefisso_temporanei);
+    ASSERT_TRUE(temporaneo);
+    corsa.segnala(segnale);
+    const int stato = corsa.attendi();
+    EXPECT_TRUE(WIFSIGNALED(stato) && WTERMSIG(stato) == segnale) << stato;
+    EXPECT_EQ(prove::contenuto_cartella(d), prima);
+  }
+}
+
 }  // namespace
 }  // namespace compattatore
