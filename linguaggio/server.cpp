@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "linguaggio/testo_editore.h"
 #include "model/nomi_file.h"
 #include "model/testo_valori.h"
 #include "piattaforma/piattaforma.h"
@@ -88,9 +89,39 @@ bool stesso_nome_file(std::string_view a, std::string_view b) {
 #endif
 }
 
+// A path from a URI (UTF-8) as the system takes it: on Windows in its code
+// page, read as Windows-1252; nothing when a character has no such byte.
+std::optional<std::string> nome_di_sistema(const std::string& percorso) {
+  if (piattaforma::codifica_sistema() == piattaforma::codifica_testo::utf8) return percorso;
+  std::string nome;
+  std::size_t i = 0;
+  while (i < percorso.size()) {
+    const std::size_t n = byte_di_colonna(std::string_view(percorso).substr(i), 1);
+    std::string carattere = percorso.substr(i, n);
+    i += n;
+    if (static_cast<unsigned char>(carattere[0]) < 0x80) {
+      nome += carattere;
+      continue;
+    }
+    bool trovato = false;
+    for (int b = 0x80; b < 0x100 && !trovato; ++b) {
+      std::string utf8;
+      aggiungi_utf8(utf8, carattere_1252(static_cast<unsigned char>(b)));
+      if (utf8 == carattere && carattere_1252(static_cast<unsigned char>(b)) != 0) {
+        nome += static_cast<char>(b);
+        trovato = true;
+      }
+    }
+    if (!trovato) return std::nullopt;
+  }
+  return nome;
+}
+
 std::optional<std::string> leggi_disco_1252(const std::string& percorso) {
   try {
-    return utf8_da_1252(piattaforma::leggi_file(percorso, limite_messaggio));
+    const std::optional<std::string> nome = nome_di_sistema(percorso);
+    if (!nome) return std::nullopt;
+    return utf8_da_1252(piattaforma::leggi_file(*nome, limite_messaggio));
   } catch (const std::exception&) {
     return std::nullopt;
   }
