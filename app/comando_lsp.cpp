@@ -24,7 +24,7 @@ void aggiungi_lsp(CLI::App& app, azione_comando& scelta) {
       "Content-Length, su standard input e output): l'editor lo avvia e non serve\n"
       "lanciarlo a mano. Nella stessa cartella, LINEA_linea.txt e i LINEA_TRENO-.txt\n"
       "formano uno scenario dai loro nomi. Mentre si scrive da' gli stessi errori e\n"
-      "avvertenze di controlla sul testo non salvato, alla riga e alla voce giuste;\n"
+      "avvisi di controlla sul testo non salvato, alla riga e alla voce giuste;\n"
       "al passaggio del puntatore il campo, le sue unita' e la cella; completamento\n"
       "dei record, schema del file, definizione e riferimenti di una cella, correzioni\n"
       "sicure. Una sorgente di servizio la cui linea non e' aperta nell'editor usa\n"
