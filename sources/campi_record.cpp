@@ -62,17 +62,36 @@ const campo_record* trova_campo(const record_sorgente& r, std::string_view nome)
   return nullptr;
 }
 
-riga_record leggi_riga_record(sorgente file, std::string_view riga) {
+namespace {
+
+// The end of the item the reader just read: where the reading stands, less
+// the delimiter and the blanks before it; never before the item's start.
+std::size_t fine_voce_letta(std::string_view riga, const lettore_voci& voci) {
+  std::size_t fine = voci.posizione();
+  if (fine > voci.inizio_ultima_voce() && fine <= riga.size() &&
+      (riga[fine - 1] == ',' || riga[fine - 1] == '\n' || riga[fine - 1] == '\r'))
+    --fine;
+  while (fine > voci.inizio_ultima_voce() && (riga[fine - 1] == ' ' || riga[fine - 1] == '\t'))
+    --fine;
+  return std::max(fine, voci.inizio_ultima_voce());
+}
+
+}  // namespace
+
+riga_record leggi_riga_record(sorgente file, std::string_view riga,
+                              std::optional<parte_sorgente> parte) {
   riga_record letta;
   lettore_voci voci(riga);
-  std::string parola;
   try {
-    voci.leggi_testo(parola);
+    voci.leggi_testo(letta.parola);
   } catch (const fallimento_lettura&) {
     return letta;
   }
+  letta.inizio_parola = voci.inizio_ultima_voce();
+  letta.fine_parola = fine_voce_letta(riga, voci);
+  letta.fine_lettura = voci.posizione();
   for (const record_sorgente& r : record_sorgenti())
-    if (r.file == file && parola_del_record(r, parola)) {
+    if (r.file == file && (!parte || r.parte == *parte) && parola_del_record(r, letta.parola)) {
       letta.record = &r;
       break;
     }
@@ -84,8 +103,12 @@ riga_record leggi_riga_record(sorgente file, std::string_view riga) {
         voci.leggi_testo(valore, c.nome);
       else
         valore = std::to_string(voci.leggi_numero(c.ampiezza, c.nome));
-      letta.campi.push_back({&c, std::move(valore)});
+      letta.campi.push_back(
+          {&c, std::move(valore), voci.inizio_ultima_voce(), fine_voce_letta(riga, voci)});
+      letta.fine_lettura = voci.posizione();
     } catch (const fallimento_lettura&) {
+      break;
+    } catch (const voce_fraintesa&) {
       break;
     }
   }

@@ -73,18 +73,33 @@ const campo_record* trova_campo(const record_sorgente& r, std::string_view nome)
 // Whether a keyword item is this record.
 bool parola_del_record(const record_sorgente& r, std::string_view parola);
 
-// A source line read as the record its keyword names among `file`'s: each
-// field with the item written for it, as far as the items read (a field that
-// does not read ends the list). No record when the keyword names none.
+// The section headers of a file's data part, as its writer uses them: the
+// line source's [generale] part ends at one, and in a data part an item that
+// is one of them, in any case, is passed over.
+std::span<const std::string_view> intestazioni_dati(sorgente file);
+
+// A source line read as the record its keyword names among `file`'s (among
+// those of `parte` alone, when given): each field with the item written for
+// it, as far as the items read (a field that does not read ends the list).
+// No record when the keyword names none. Places are bytes of the line: an
+// item's start past its leading blanks, its end before its trailing ones.
 struct campo_scritto {
   const campo_record* campo;
   std::string valore;
+  std::size_t inizio = 0;
+  std::size_t fine = 0;
 };
 struct riga_record {
   const record_sorgente* record = nullptr;
+  std::string parola;  // the keyword item as read
+  std::size_t inizio_parola = 0;
+  std::size_t fine_parola = 0;
   std::vector<campo_scritto> campi;
+  // Where the reading stopped: past the last item read and its delimiter.
+  std::size_t fine_lettura = 0;
 };
-riga_record leggi_riga_record(sorgente file, std::string_view riga);
+riga_record leggi_riga_record(sorgente file, std::string_view riga,
+                              std::optional<parte_sorgente> parte = std::nullopt);
 
 // The allowed values, the width's own limits where the table gives none.
 std::int64_t minimo_ammesso(const campo_record& c);

@@ -214,5 +214,96 @@ TEST(TabellaCampi, TheStartingPointNamesEveryRecordsFields) {
   }
 }
 
+// A line read as its record gives each item's bytes, blanks and quotes as
+// the item reader leaves them; a part given limits the keyword to its
+// records; an item the reader would misread ends the fields.
+TEST(TabellaCampi, ALineReadAsItsRecordWithItsItemsPlaces) {
+  struct voce {
+    std::string valore;
+    std::size_t inizio, fine;
+  };
+  struct caso {
+    const char* nome;
+    sorgente file;
+    std::string riga;
+    std::optional<parte_sorgente> parte;
+    const char* record;  // nullptr: none
+    std::size_t inizio_parola, fine_parola;
+    std::vector<voce> campi;
+  };
+  const caso casi[] = {
+      {"blanks around items",
+       sorgente::linea,
+       "  pendenza ,  1900,   15  ",
+       std::nullopt,
+       "pendenza",
+       2,
+       10,
+       {{"1900", 14, 18}, {"15", 22, 24}}},
+      {"an empty item reads 0",
+       sorgente::linea,
+       "curvad5,, 300",
+       std::nullopt,
+       "curva",
+       0,
+       7,
+       {{"0", 8, 8}, {"300", 10, 13}}},
+      {"numbers parted by blanks",
+       sorgente::servizio,
+       "orologio,  7   58 0",
+       std::nullopt,
+       "orologio",
+       0,
+       8,
+       {{"7", 11, 12}, {"58", 15, 17}, {"0", 18, 19}}},
+      {"a quoted text",
+       sorgente::linea,
+       "cartello_indicatore, 10, \"A, B\" x",
+       std::nullopt,
+       "cartello_indicatore",
+       0,
+       19,
+       {{"10", 21, 23}, {"A, B", 25, 33}}},
+      {"a field that does not read",
+       sorgente::servizio,
+       "sabbia, tanta",
+       std::nullopt,
+       "sabbia",
+       0,
+       6,
+       {}},
+      {"thousands parted by a blank",
+       sorgente::linea,
+       "pendenza, 1 900, 15",
+       std::nullopt,
+       "pendenza",
+       0,
+       8,
+       {}},
+      {"a record of the other part",
+       sorgente::linea,
+       "pendenza, 0, 0",
+       parte_sorgente::generale,
+       nullptr,
+       0,
+       8,
+       {}},
+      {"an unknown keyword", sorgente::servizio, "segnlae, 1", std::nullopt, nullptr, 0, 7, {}},
+  };
+  for (const caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    const riga_record r = leggi_riga_record(c.file, c.riga, c.parte);
+    EXPECT_EQ(r.record, c.record == nullptr ? nullptr : trova_record(c.record));
+    EXPECT_EQ(r.inizio_parola, c.inizio_parola);
+    EXPECT_EQ(r.fine_parola, c.fine_parola);
+    ASSERT_EQ(r.campi.size(), c.campi.size());
+    for (std::size_t k = 0; k < c.campi.size(); ++k) {
+      EXPECT_EQ(r.campi[k].valore, c.campi[k].valore) << k;
+      EXPECT_EQ(r.campi[k].inizio, c.campi[k].inizio) << k;
+      EXPECT_EQ(r.campi[k].fine, c.campi[k].fine) << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace compattatore

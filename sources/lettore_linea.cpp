@@ -17,10 +17,6 @@ namespace {
 constexpr int commenti_generale = 10;
 constexpr int commenti_dati = 2;
 
-// The section headers the writer of the line source uses after [generale].
-constexpr std::string_view intestazioni_dati[] = {"[curve]",    "[pendenze]",    "[montagne]",
-                                                  "[cartelli]", "[indicazioni]", "[fine]"};
-
 // A curve keyword as the writer spells it: "curva", "d" or "s", a digit 1 to 6.
 bool curva_ben_scritta(std::string_view parola) {
   parola = senza_spazi(parola);
@@ -101,7 +97,8 @@ lettura::esito lettura::leggi_linea() {
       {"indicatori_vmax", &lettura::indicatori_v_max},
       {"cartello_indicatore", &lettura::cartello},
   };
-  const parte generale{regole_generale, intestazioni_dati, regole_dati};
+  const std::span<const std::string_view> intestazioni = intestazioni_dati(sorgente::linea);
+  const parte generale{regole_generale, intestazioni, regole_dati};
 
   // Preamble: the last item of the file is not looked at.
   for (;;) {
@@ -128,7 +125,7 @@ lettura::esito lettura::leggi_linea() {
     }
     if (applica(generale) == esito::termina) return esito::termina;
   }
-  if (chiusa && !intestazione_nota(parola_, intestazioni_dati))
+  if (chiusa && !intestazione_nota(parola_, intestazioni))
     avvisa("la parte [generale] finisce all'intestazione sconosciuta \"" + leggibile(parola_) +
            "\"");
   if (dati_in_generale_ > 1)
@@ -160,7 +157,7 @@ lettura::esito lettura::leggi_linea() {
   slot_cartello_ = slot_primo_cartello;
   if (m_.genera_linea != 0) inizia_tracciato(m_.tracciato);
 
-  const parte dati{regole_dati, intestazioni_dati, {}};
+  const parte dati{regole_dati, intestazioni, {}};
   while (prossima_parola(commenti_dati, true)) {
     const esito e = applica(dati);
     if (e == esito::termina) return e;

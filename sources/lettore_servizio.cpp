@@ -24,11 +24,6 @@ constexpr int prolungamento_codice_4 = 50;
 // A zone must start at least this far after the previous zone's end.
 constexpr int distanza_minima_zone = 350;
 
-// The section headers the writer of the service source uses.
-constexpr std::string_view intestazioni[] = {"[aderenze]",      "[vel_limite]", "[stazioni]",
-                                             "[rallentamenti]", "[segnali]",    "[codici]",
-                                             "[fine]"};
-
 // A time of day as the authors' guide writes it: "8.15.00".
 std::string orario_scritto(std::int64_t secondi) {
   const std::string segno = secondi < 0 ? "-" : "";
@@ -56,7 +51,7 @@ void lettura::leggi_servizio() {
       {"abbattimento", &lettura::abbattimento},
       {"stazione", &lettura::stazione},
   };
-  const parte dati{regole, intestazioni, {}};
+  const parte dati{regole, intestazioni_dati(sorgente::servizio), {}};
 
   // Without a "[generale]" item the data loop ends at once.
   bool generale = false;

@@ -807,10 +807,22 @@ constexpr std::array tabella = {
                     .campi = campi_stazione},
 };
 
+// The section headers the writers of the two sources use.
+constexpr std::string_view intestazioni_linea[] = {"[curve]",    "[pendenze]",    "[montagne]",
+                                                   "[cartelli]", "[indicazioni]", "[fine]"};
+constexpr std::string_view intestazioni_servizio[] = {
+    "[aderenze]", "[vel_limite]", "[stazioni]", "[rallentamenti]",
+    "[segnali]",  "[codici]",     "[fine]"};
+
 }  // namespace
 
 std::span<const record_sorgente> record_sorgenti() {
   return tabella;
+}
+
+std::span<const std::string_view> intestazioni_dati(sorgente file) {
+  if (file == sorgente::linea) return intestazioni_linea;
+  return intestazioni_servizio;
 }
 
 }  // namespace compattatore

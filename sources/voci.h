@@ -95,6 +95,10 @@ class lettore_voci {
   void salta_riga();
   // The line where the last item read starts.
   std::int32_t riga_ultima_voce() const { return riga_di(inizio_ultima_voce_); }
+  // The byte where the last item read starts, past its leading blanks; the
+  // byte where the reading stands, past that item's delimiter.
+  std::size_t inizio_ultima_voce() const { return inizio_ultima_voce_; }
+  std::size_t posizione() const { return pos_; }
 
   // The last quoted text that ran across a line end: the lines of its two
   // quotes. Taken once.
