@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/testi_prova.h"
+
 namespace compattatore::linguaggio {
 namespace {
 
@@ -284,6 +286,58 @@ TEST(Server, ServiSuFlussi) {
     }
     EXPECT_EQ(risposte, k.risposte) << k.nome << "\n" << uscita;
   }
+}
+
+// The analysis's answers as the protocol wants them: snippets marked as
+// such, the outline nested with each name inside its record, and every
+// column counted the way that was agreed, here after an "À" (one UTF-16
+// unit, two bytes).
+TEST(Server, LeRisposteSonoNelleUnitaConcordate) {
+  const std::string servizio = prove::con(prove::servizio_incorporato(), "QUARVE", "QU\xC3\x80RVE");
+  const std::string S = "file:///d/Quarve_Lentra_58213-.txt";
+  json fine_stazione[2];
+  for (int utf8 = 0; utf8 < 2; ++utf8) {
+    sessione c;
+    c.inizializza(utf8 ? json{{"general", {{"positionEncodings", {"utf-8"}}}}} : json::object());
+    c.apri("file:///d/Quarve_Lentra_linea.txt", prove::linea_incorporata());
+    c.apri(S, servizio);
+    const auto simboli =
+        c.richiedi(1, "textDocument/documentSymbol", {{"textDocument", {{"uri", S}}}});
+    ASSERT_EQ(simboli.size(), 1u);
+    ASSERT_FALSE(simboli[0]["result"].empty());
+    const auto dentro = [](const json& a, const json& b) {
+      const auto p = [](const json& x) {
+        return std::pair(x["line"].get<int>(), x["character"].get<int>());
+      };
+      return p(b["start"]) <= p(a["start"]) && p(a["end"]) <= p(b["end"]);
+    };
+    for (const json& parte : simboli[0]["result"]) {
+      EXPECT_EQ(parte["kind"], 3) << parte["name"];
+      for (const json& figlio : parte.value("children", json::array())) {
+        EXPECT_TRUE(dentro(figlio["range"], parte["range"])) << figlio["name"];
+        EXPECT_TRUE(dentro(figlio["selectionRange"], figlio["range"])) << figlio["name"];
+        if (figlio["name"].get<std::string>().find("RVE") != std::string::npos)
+          fine_stazione[utf8] = figlio["range"]["end"];
+      }
+    }
+    // At the start of a line: keywords with snippets.
+    const auto completamento = c.richiedi(
+        2, "textDocument/completion",
+        {{"textDocument", {{"uri", S}}}, {"position", {{"line", 20}, {"character", 0}}}});
+    ASSERT_EQ(completamento.size(), 1u);
+    bool con_snippet = false;
+    for (const json& voce : completamento[0]["result"]) {
+      EXPECT_FALSE(voce["label"].get<std::string>().empty());
+      if (voce["insertTextFormat"] == 2) {
+        con_snippet = true;
+        EXPECT_NE(voce["insertText"].get<std::string>().find("${1:"), std::string::npos) << voce;
+      }
+    }
+    EXPECT_TRUE(con_snippet) << completamento[0];
+  }
+  ASSERT_TRUE(fine_stazione[0].is_object() && fine_stazione[1].is_object());
+  EXPECT_EQ(fine_stazione[0]["line"], fine_stazione[1]["line"]);
+  EXPECT_EQ(fine_stazione[1]["character"].get<int>(), fine_stazione[0]["character"].get<int>() + 1);
 }
 
 }  // namespace
