@@ -423,7 +423,9 @@ def corse_lsp(s, ripetizioni):
     righe = testi[servizio].split("\n")
     stazioni = [i for i, r in enumerate(righe) if r.startswith("stazione,")]
     riga_ora = stazioni[len(stazioni) // 2]
-    colonna_ora = len(righe[riga_ora]) - len(righe[riga_ora].split(",", 15)[-1]) - 3
+    # The minutes of the station's time, the 15th item after the keyword.
+    pezzi = righe[riga_ora].split(",")
+    colonna_ora = len(",".join(pezzi[:15])) + 1 + len(pezzi[15]) - len(pezzi[15].lstrip())
     c = client_lsp(["--attesa", "0"])
     c.richiedi("initialize", {"capabilities": {}})
     c.manda({"method": "initialized", "params": {}})
