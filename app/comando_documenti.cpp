@@ -95,7 +95,7 @@ bool documenti_del_treno(const modello& m, const std::string& directory,
   if (!errori.empty()) {
     std::string testo;
     for (const errore_documenti& e : errori)
-      testo += testo_avvertenza({percorso_dati, e.riga, e.testo, 0, /*errore=*/true}) + "\n";
+      testo += testo_avvertenza({percorso_dati, e.riga, e.testo, 0, /*errore=*/true, {}}) + "\n";
     piattaforma::scrivi_errore(testo +
                                "compattatore: " + quanti(std::ssize(errori), "errore", "errori") +
                                " in " + percorso_dati + ": " + non_scritto + "\n");
@@ -104,7 +104,8 @@ bool documenti_del_treno(const modello& m, const std::string& directory,
   const std::string scheda = nome_scheda(m.nome_linea, m.numero_treno);
   for (const std::string& a : d.avvertenze)
     piattaforma::scrivi_errore(
-        testo_avvertenza({piattaforma::percorso(directory, scheda), 0, a, 0, /*errore=*/false}) +
+        testo_avvertenza(
+            {piattaforma::percorso(directory, scheda), 0, a, 0, /*errore=*/false, {}}) +
         "\n");
   file.push_back(file_di_testo(scheda, testo_documento(d.scheda)));
   file.push_back(file_di_testo(nome_rallentamenti(m.nome_linea, m.numero_treno),

@@ -62,8 +62,12 @@ std::string dettagli_errore(const errore_registrato& e, bool per_autore) {
 }  // namespace
 
 std::string riga_errore(const errore_registrato& e) {
+  return file_e_riga(e.luogo.file, e.luogo.riga) + riga_errore_senza_luogo(e);
+}
+
+std::string riga_errore_senza_luogo(const errore_registrato& e) {
   const scheda_errore& s = scheda(e);
-  std::string t = file_e_riga(e.luogo.file, e.luogo.riga) + "errore " + std::to_string(e.codice);
+  std::string t = "errore " + std::to_string(e.codice);
   if (e.posizione) t += ", posizione " + std::to_string(*e.posizione) + " m";
   return t + ": " + cella_o_voce(e, s) + descrizione(e, s, true);
 }
@@ -75,7 +79,11 @@ std::string testo_errore(const modello& m, bool per_autore) {
 }
 
 std::string testo_avvertenza(const avvertenza& a) {
-  return file_e_riga(a.file, a.riga) + (a.errore ? "errore: " : "attenzione: ") + a.testo;
+  return file_e_riga(a.file, a.riga) + testo_avvertenza_senza_luogo(a);
+}
+
+std::string testo_avvertenza_senza_luogo(const avvertenza& a) {
+  return (a.errore ? "errore: " : "attenzione: ") + a.testo;
 }
 
 std::string testo_avvertenze(const modello& m, std::size_t massimo) {

@@ -22,11 +22,15 @@ std::string testo_errore(const modello& m, bool per_autore = false);
 // posizione P m: description", without ", posizione P m" for the errors that
 // carry none and without "FILE:LINE: " where there is no source.
 std::string riga_errore(const errore_registrato& e);
+// The same line without "FILE:LINE: ", for a tool that shows the place
+// otherwise (an editor, at the item).
+std::string riga_errore_senza_luogo(const errore_registrato& e);
 
 // A warning as an author reads it: "FILE:LINE: attenzione: ...", without the
 // line for a warning about the file as a whole; an author's error
 // "FILE:LINE: errore: ...".
 std::string testo_avvertenza(const avvertenza& a);
+std::string testo_avvertenza_senza_luogo(const avvertenza& a);
 
 // How many warnings a run prints; the others are counted, not printed: a file
 // of unknown words would otherwise print more than it holds.

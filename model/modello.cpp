@@ -34,18 +34,20 @@ void modello::registra_errore(codice_errore_numero codice, std::optional<std::in
     errori.push_back({codice, posizione, std::move(luogo), ordine});
 }
 
-void modello::registra_avvertenza(std::string file, std::int32_t riga, std::string testo) {
+void modello::registra_avvertenza(std::string file, std::int32_t riga, std::string testo,
+                                  std::optional<tratto_voce> voce) {
   const std::uint64_t ordine = numero_errori + numero_avvertenze + numero_errori_autore;
   ++numero_avvertenze;
   if (avvertenze.size() < massimo_segnalazioni)
-    avvertenze.push_back({std::move(file), riga, std::move(testo), ordine, false});
+    avvertenze.push_back({std::move(file), riga, std::move(testo), ordine, false, voce});
 }
 
-void modello::registra_errore_autore(std::string file, std::int32_t riga, std::string testo) {
+void modello::registra_errore_autore(std::string file, std::int32_t riga, std::string testo,
+                                     std::optional<tratto_voce> voce) {
   const std::uint64_t ordine = numero_errori + numero_avvertenze + numero_errori_autore;
   ++numero_errori_autore;
   if (avvertenze.size() < massimo_segnalazioni)
-    avvertenze.push_back({std::move(file), riga, std::move(testo), ordine, true});
+    avvertenze.push_back({std::move(file), riga, std::move(testo), ordine, true, voce});
 }
 
 void modello::azzera_errori() {
@@ -59,16 +61,20 @@ void modello::azzera_errori() {
 }
 
 luogo_errore modello::luogo_di(origine o) const {
+  luogo_errore l;
   switch (o.fonte) {
     case fonte_origine::linea:
-      return {file_linea, o.riga, {}, {}};
+      l.file = file_linea;
+      break;
     case fonte_origine::servizio:
     case fonte_origine::passata:
-      return {file_servizio, o.riga, {}, {}};
-    case fonte_origine::nessuna:
+      l.file = file_servizio;
       break;
+    case fonte_origine::nessuna:
+      return l;
   }
-  return {};
+  l.riga = o.riga;
+  return l;
 }
 
 std::int64_t nearest(double x) {

@@ -155,6 +155,16 @@ struct sostituzione {
   std::int32_t valore_dopo;   // and the one that replaced it
 };
 
+// Where in its source the item a finding is about lies: its bytes, from
+// `inizio` to `fine` excluded, on the finding's line. Kept for the tools
+// that show a finding at its item (an editor); no message shows it.
+struct tratto_voce {
+  std::size_t inizio = 0;
+  std::size_t fine = 0;
+
+  bool operator==(const tratto_voce&) const = default;
+};
+
 // Where a recorded error points, beside its position.
 struct luogo_errore {
   std::string file;       // source file name as the author knows it; empty if none
@@ -166,6 +176,12 @@ struct luogo_errore {
   // The reserved places' guards: the value stood in slot 85 of the table
   // rather than in cell 1 of the grid.
   bool nella_tabella = false;
+  // The item of the line the error is about; none when it is about the
+  // record as a whole.
+  std::optional<tratto_voce> voce;
+  // The other party, for the tools: the record already in the cell taken,
+  // the slowdown the marking pass worked for.
+  origine correlata;
 };
 
 // "FILE:LINE: " as messages begin, "FILE: " without a line, empty without a
@@ -205,6 +221,8 @@ struct avvertenza {
   std::string testo;
   std::uint64_t ordine = 0;
   bool errore = false;  // an author's error rather than a warning
+  // The item of the line it is about; none when it is about the whole line.
+  std::optional<tratto_voce> voce;
 };
 
 // The errors and warnings a run keeps whole; beyond these it only counts.
@@ -269,8 +287,10 @@ class modello {
   const errore_registrato* primo_errore() const {
     return errori.empty() ? nullptr : &errori.front();
   }
-  void registra_avvertenza(std::string file, std::int32_t riga, std::string testo);
-  void registra_errore_autore(std::string file, std::int32_t riga, std::string testo);
+  void registra_avvertenza(std::string file, std::int32_t riga, std::string testo,
+                           std::optional<tratto_voce> voce = {});
+  void registra_errore_autore(std::string file, std::int32_t riga, std::string testo,
+                              std::optional<tratto_voce> voce = {});
   // Every error of the run: numbered, and the authors'.
   std::uint64_t errori_in_tutto() const { return numero_errori + numero_errori_autore; }
   // Forgets every error and warning, as a new compaction starts.

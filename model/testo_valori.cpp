@@ -2,8 +2,10 @@
 
 #include <array>
 #include <charconv>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 namespace compattatore {
 
@@ -43,6 +45,50 @@ std::string utf8_da_1252(std::string_view testo) {
     aggiungi_utf8(uscita, c == 0 ? char32_t{u} : c);
   }
   return uscita;
+}
+
+namespace {
+
+// The code page's byte for `c`; none for a character it does not have.
+std::optional<unsigned char> byte_1252(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);
+  for (std::size_t i = 0; i < da_80_a_9f.size(); ++i) {
+    const auto b = static_cast<unsigned char>(0x80 + i);
+    // The undefined bytes read as the control characters of their number.
+    if (da_80_a_9f[i] == c || (da_80_a_9f[i] == 0 && c == b)) return b;
+  }
+  return std::nullopt;
+}
+
+// The character that starts at byte `i` and its length; none for a byte
+// that starts no well-formed character (its length is then 1).
+std::pair<std::optional<char32_t>, std::size_t> carattere_utf8(std::string_view s, std::size_t i) {
+  const auto b = static_cast<unsigned char>(s[i]);
+  if (b < 0x80) return {b, 1};
+  const std::size_t n = (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
+  if (n == 0 || i + n > s.size()) return {std::nullopt, 1};
+  char32_t c = b & (0x7F >> n);
+  for (std::size_t k = 1; k < n; ++k) {
+    const auto seguente = static_cast<unsigned char>(s[i + k]);
+    if ((seguente & 0xC0) != 0x80) return {std::nullopt, 1};
+    c = (c << 6) | (seguente & 0x3F);
+  }
+  return {c, n};
+}
+
+}  // namespace
+
+testo_1252 in_1252(std::string_view utf8, char sostituto) {
+  testo_1252 t;
+  t.testo.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto [c, n] = carattere_utf8(utf8, i);
+    const std::optional<unsigned char> b = c ? byte_1252(*c) : std::nullopt;
+    if (!b) t.senza_forma.push_back(t.testo.size());
+    t.testo += b ? static_cast<char>(*b) : sostituto;
+    i += n;
+  }
+  return t;
 }
 
 std::string in_chiaro(std::string_view testo_1252) {

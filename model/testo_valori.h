@@ -6,9 +6,11 @@
 // escapes it as its output needs (JSON, HTML, a quoted string).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace compattatore {
 
@@ -23,6 +25,16 @@ void aggiungi_utf8(std::string& testo, char32_t c);
 // Windows-1252 bytes as UTF-8. The five bytes the code page leaves undefined
 // become the control characters of the same number, as Windows reads them.
 std::string utf8_da_1252(std::string_view testo);
+
+// UTF-8 (an editor's text) as Windows-1252, the other way: one byte for each
+// character, so that a column counts the same in both. A character the code
+// page has no byte for, and a byte that starts no UTF-8 character, becomes
+// `sostituto`; `senza_forma` lists where (the bytes of the result).
+struct testo_1252 {
+  std::string testo;
+  std::vector<std::size_t> senza_forma;
+};
+testo_1252 in_1252(std::string_view utf8, char sostituto = '?');
 
 // A text of the scenario as every tool shows it on one line: UTF-8, with the
 // control characters (C0, DEL, C1 and the five undefined bytes) written as

@@ -79,6 +79,7 @@ class passata {
                 std::string spiegazione = {}) {
     luogo_errore l = m_.luogo_di(da);
     l.spiegazione = std::move(spiegazione);
+    l.correlata = rallentamento_;
     m_.registra_errore(codice, static_cast<std::int32_t>(inizio_cella(k)), std::move(l));
   }
   bool marca_se_libera(std::int32_t k) {

@@ -10,6 +10,7 @@ fonte_memoria::fonte_memoria(std::optional<std::string> linea, std::optional<std
     : linea_{std::move(linea)}, servizio_{std::move(servizio)} {}
 
 std::string fonte_memoria::nome(sorgente s) const {
+  if (nomi_) return s == sorgente::linea ? nomi_->first : nomi_->second;
   return s == sorgente::linea ? "linea.txt" : "servizio.txt";
 }
 

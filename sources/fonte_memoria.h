@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sources/fonte.h"
@@ -21,6 +22,10 @@ class fonte_memoria : public fonte_sorgenti {
 
   // Like an author's files: consumed files stay where they are.
   void conserva_file() { conserva_ = true; }
+  // The names messages give the files, when not the test's own.
+  void chiama(std::string linea, std::string servizio) {
+    nomi_ = {std::move(linea), std::move(servizio)};
+  }
   // The file exists but cannot be opened.
   void rendi_illeggibile(sorgente s) { file(s).illeggibile = true; }
 
@@ -37,6 +42,7 @@ class fonte_memoria : public fonte_sorgenti {
   file_memoria linea_;
   file_memoria servizio_;
   bool conserva_ = false;
+  std::optional<std::pair<std::string, std::string>> nomi_;
   std::vector<sorgente> consumi_;
 };
 

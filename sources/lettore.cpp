@@ -122,7 +122,13 @@ void lettura::fallisci(const fallimento_lettura& f) {
 
 void lettura::registra_fallimento(const fallimento_lettura& f) {
   luogo_errore l = luogo(f.what());
-  if (f.riga() != 0) l.riga = f.riga();
+  if (f.riga() != 0) {
+    l.riga = f.riga();
+  } else if (voci_) {
+    // The item that failed to read, or the last one read before the failure.
+    const auto [inizio, fine] = voci_->tratto_ultima_voce();
+    if (fine > inizio && voci_->riga_ultima_voce() == l.riga) l.voce = tratto_voce{inizio, fine};
+  }
   // A cause of the whole file explains any failure in it.
   if (voci_ && !voci_->causa_del_file().empty()) {
     l.dettaglio += "; ";
@@ -158,9 +164,10 @@ void lettura::controlla_riga(const riempimento& r, riga_letta& ultima, std::stri
   const std::string a = " a " + std::to_string(p) + " m";
   if (!ultima.letta) {
     if (n > 0)
-      avvisa("la prima riga " + std::string(nome) + " e'" + a + ": da 0 a " +
-             std::to_string(inizio_cella(n)) + " m il simulatore riceve " + std::string(nome) +
-             " 0" + unita + " (scrivete prima una riga a 0 m)");
+      avvisa_su("posizione", "la prima riga " + std::string(nome) + " e'" + a + ": da 0 a " +
+                                 std::to_string(inizio_cella(n)) + " m il simulatore riceve " +
+                                 std::string(nome) + " 0" + unita +
+                                 " (scrivete prima una riga a 0 m)");
   } else {
     const std::string prima = std::string(nome) + " " + std::to_string(ultima.valore) + unita +
                               " (riga " + std::to_string(ultima.riga) + ")";
@@ -178,16 +185,18 @@ void lettura::controlla_riga(const riempimento& r, riga_letta& ultima, std::stri
         if (n < c)
           t += ", e da " + std::to_string(inizio_cella(n)) + " a " + da +
                " m il valore delle righe prima";
-        avvisa(t + in_ordine);
+        avvisa_su("posizione", t + in_ordine);
       } else {
-        avvisa(std::string(nome) + a + " nella stessa cella di " + precedente +
-               ": il simulatore riceve " + prima + " da " + da + " a " + fino + " m e " + valore +
-               " solo da " + fino + " m (lasciate almeno 50 m fra due righe)");
+        avvisa_su("posizione", std::string(nome) + a + " nella stessa cella di " + precedente +
+                                   ": il simulatore riceve " + prima + " da " + da + " a " + fino +
+                                   " m e " + valore + " solo da " + fino +
+                                   " m (lasciate almeno 50 m fra due righe)");
       }
     } else if (n == 0) {
-      avvisa(std::string(nome) + a + " dopo " + precedente + ": " + prima +
-             " non arriva a nessuna cella, e al suo posto il simulatore riceve " + valore +
-             (p < ultima.posizione ? in_ordine : ""));
+      avvisa_su("posizione",
+                std::string(nome) + a + " dopo " + precedente + ": " + prima +
+                    " non arriva a nessuna cella, e al suo posto il simulatore riceve " + valore +
+                    (p < ultima.posizione ? in_ordine : ""));
     }
   }
   ultima = {true, p, v, riga_parola_};
@@ -214,7 +223,10 @@ void lettura::fino_a_riuscire(riempimento& r, const std::function<void()>& passo
 
 void lettura::leggi_parola() {
   riga_parola_ = voci_->riga();
+  nel_record_ = false;
   voci_->leggi_testo(parola_);
+  const auto [inizio, fine] = voci_->tratto_ultima_voce();
+  voce_parola_ = {voci_->riga_ultima_voce(), {inizio, fine}};
 }
 
 // The next keyword item, false at the end. The last item of a file is never
@@ -420,6 +432,10 @@ lettura::esito lettura::applica(const parte& p) {
     voci_->segna_inizio_record();
     record_ = r.record;
     campi_letti_ = 0;
+    voci_campi_.clear();
+    nel_record_ = true;
+    campo_in_causa_ = fino_a_campo_ = {};
+    parola_in_causa_ = false;
     const std::size_t sostituzioni = m_.sostituzioni.size();
     esito e = esito::continua;
     try {
@@ -559,7 +575,51 @@ origine lettura::qui() const {
 }
 
 luogo_errore lettura::luogo(std::string dettaglio, std::string spiegazione) const {
-  return {nome_corrente_, riga_parola_, std::move(dettaglio), std::move(spiegazione)};
+  luogo_errore l;
+  l.file = nome_corrente_;
+  l.riga = riga_parola_;
+  l.dettaglio = std::move(dettaglio);
+  l.spiegazione = std::move(spiegazione);
+  return l;
+}
+
+void lettura::su(std::string_view campo, std::string_view fino_a) {
+  campo_in_causa_ = campo;
+  fino_a_campo_ = fino_a;
+}
+
+std::optional<tratto_voce> lettura::voce_in_causa(std::int32_t riga, bool con_posizione) {
+  const std::string_view campo = std::exchange(campo_in_causa_, {});
+  const std::string_view fino_a = std::exchange(fino_a_campo_, {});
+  const bool parola = std::exchange(parola_in_causa_, false);
+  if (!voci_ || riga == 0 || riga != riga_parola_) return std::nullopt;
+  const auto sulla_riga = [&](const voce_letta& v) -> std::optional<tratto_voce> {
+    if (v.riga != riga) return std::nullopt;
+    return v.tratto;
+  };
+  if (parola || !nel_record_) return sulla_riga(voce_parola_);
+  // The index of a field among those read, by its name.
+  const auto letto = [&](std::string_view nome) -> std::optional<std::size_t> {
+    for (std::size_t k = 0; k < voci_campi_.size() && record_ != nullptr; ++k)
+      if (record_->campi[k].nome == nome) return k;
+    return std::nullopt;
+  };
+  if (!campo.empty()) {
+    const auto da = letto(campo);
+    if (!da) return std::nullopt;
+    std::optional<tratto_voce> t = sulla_riga(voci_campi_[*da]);
+    if (const auto a = fino_a.empty() ? std::nullopt : letto(fino_a); t && a)
+      if (const auto fine = sulla_riga(voci_campi_[*a])) t->fine = fine->fine;
+    return t;
+  }
+  // Every record that carries a position writes it in its first field.
+  if (con_posizione && !voci_campi_.empty()) return sulla_riga(voci_campi_.front());
+  return std::nullopt;
+}
+
+void lettura::nota_voce_campo() {
+  const auto [inizio, fine] = voci_->tratto_ultima_voce();
+  voci_campi_.push_back({voci_->riga_ultima_voce(), {inizio, fine}});
 }
 
 void lettura::avvisa(std::string testo) {
@@ -567,7 +627,7 @@ void lettura::avvisa(std::string testo) {
 }
 
 void lettura::avvisa(std::int32_t riga, std::string testo) {
-  m_.registra_avvertenza(nome_corrente_, riga, std::move(testo));
+  m_.registra_avvertenza(nome_corrente_, riga, std::move(testo), voce_in_causa(riga, false));
 }
 
 void lettura::errore_autore(std::string testo) {
@@ -575,7 +635,7 @@ void lettura::errore_autore(std::string testo) {
 }
 
 void lettura::errore_autore(std::int32_t riga, std::string testo) {
-  m_.registra_errore_autore(nome_corrente_, riga, std::move(testo));
+  m_.registra_errore_autore(nome_corrente_, riga, std::move(testo), voce_in_causa(riga, false));
 }
 
 const campo_record& lettura::prossimo_campo(std::string_view nome, larghezza l, bool testo) {
@@ -591,7 +651,9 @@ const campo_record& lettura::prossimo_campo(std::string_view nome, larghezza l, 
 
 std::int64_t lettura::leggi_numero(std::string_view nome, larghezza l) {
   const campo_record& c = prossimo_campo(nome, l, false);
-  return voci_->leggi_numero(c.ampiezza, c.nome);
+  const std::int64_t v = voci_->leggi_numero(c.ampiezza, c.nome);
+  nota_voce_campo();
+  return v;
 }
 
 std::int32_t lettura::leggi_32(std::string_view nome) {
@@ -608,6 +670,7 @@ std::uint8_t lettura::leggi_8(std::string_view nome) {
 
 void lettura::leggi_testo(std::string_view nome, std::string& testo) {
   voci_->leggi_testo(testo, prossimo_campo(nome, larghezza::intero_32, true).nome);
+  nota_voce_campo();
 }
 
 const campo_record& lettura::campo(std::string_view nome) const {
@@ -627,6 +690,7 @@ void lettura::fuori_intervallo(std::string_view nome, std::int64_t valore,
                       " fuori dall'intervallo da " + std::to_string(minimo) + " a " +
                       std::to_string(massimo);
   if (!conseguenza.empty()) testo += ": " + std::string(conseguenza);
+  su(nome);
   avvisa(std::move(testo));
 }
 
@@ -667,7 +731,7 @@ void lettura::avvisa_sostituzioni(std::size_t da) {
 
 // UTF-8 sequences of two to four bytes: the simulator reads Windows-1252 and
 // shows each of their bytes as a character of its own.
-void lettura::controlla_codifica(std::string_view testo) {
+void lettura::controlla_codifica(std::string_view testo, std::string_view campo) {
   for (std::size_t i = 0; i < testo.size(); ++i) {
     const auto c = static_cast<unsigned char>(testo[i]);
     const std::size_t seguenti = c >= 0xF0 && c <= 0xF4   ? 3
@@ -679,6 +743,7 @@ void lettura::controlla_codifica(std::string_view testo) {
     for (std::size_t k = 1; k <= seguenti; ++k)
       utf8 = utf8 && (static_cast<unsigned char>(testo[i + k]) & 0xC0) == 0x80;
     if (!utf8) continue;
+    su(campo);
     avvisa("il testo \"" + leggibile(testo) +
            "\" sembra scritto in UTF-8: il simulatore legge Windows-1252 e ne mostra le lettere "
            "accentate come due o tre caratteri estranei (salvate il file in Windows-1252)");
@@ -687,8 +752,11 @@ void lettura::controlla_codifica(std::string_view testo) {
 }
 
 lettura::esito lettura::rifiuta(codice_errore_numero codice, std::optional<std::int32_t> posizione,
-                                std::string spiegazione) {
-  m_.registra_errore(codice, posizione, luogo({}, std::move(spiegazione)));
+                                std::string spiegazione, origine correlata) {
+  luogo_errore l = luogo({}, std::move(spiegazione));
+  l.voce = voce_in_causa(l.riga, posizione.has_value());
+  l.correlata = correlata;
+  m_.registra_errore(codice, posizione, std::move(l));
   if (prosegui_) return esito::rifiutato;
   chiudi(corrente_);
   return esito::termina;
@@ -696,22 +764,27 @@ lettura::esito lettura::rifiuta(codice_errore_numero codice, std::optional<std::
 
 lettura::esito lettura::rifiuta(const esito_collocazione& e, std::int32_t posizione) {
   std::string spiegazione;
-  if (e.codice == errore_fuori_griglia)
+  origine occupante;
+  if (e.codice == errore_fuori_griglia) {
     spiegazione = "la cella " + std::to_string(e.cella) +
                   " e' fuori dalla griglia, che va dalla cella 0 alla cella " +
                   std::to_string(m_.numero_celle) + "; " + estensione_griglia();
-  else
+  } else {
     spiegazione = nome_cella(e.cella) + " gia' occupata " + occupata_da(m_, e.cella);
-  return rifiuta(e.codice, posizione, std::move(spiegazione));
+    if (e.cella >= 0 && static_cast<std::size_t>(e.cella) < m_.origini.size())
+      occupante = m_.origini[static_cast<std::size_t>(e.cella)].evento;
+  }
+  return rifiuta(e.codice, posizione, std::move(spiegazione), occupante);
 }
 
 bool lettura::fuori_griglia(std::int64_t posizione, int margine) {
   if (in_celle(static_cast<double>(posizione + margine)) <= m_.numero_celle) return false;
   const std::int64_t massimo = inizio_cella(m_.numero_celle) - margine;
-  m_.registra_errore(errore_fuori_griglia, static_cast<std::int32_t>(posizione),
-                     luogo("la posizione " + std::to_string(posizione) + " supera il massimo di " +
-                               std::to_string(massimo) + " m",
-                           estensione_griglia()));
+  luogo_errore l = luogo("la posizione " + std::to_string(posizione) + " supera il massimo di " +
+                             std::to_string(massimo) + " m",
+                         estensione_griglia());
+  l.voce = voce_in_causa(l.riga, true);
+  m_.registra_errore(errore_fuori_griglia, static_cast<std::int32_t>(posizione), std::move(l));
   return true;
 }
 

@@ -181,6 +181,7 @@ lettura::esito lettura::lunghezza_percorso(int) {
   const std::int32_t lunghezza = leggi_32("lunghezza");
   if (lunghezza > lunghezza_massima_percorso) {
     m_.tabella_servizio[slot_treno].valore_2 = lunghezza;
+    su("lunghezza");
     return rifiuta(errore_lunghezza_percorso);
   }
   if (lunghezza < 0)
@@ -221,15 +222,23 @@ lettura::esito lettura::ripetizione_segnali(int) {
 lettura::esito lettura::leggi_ripetizione_segnali() {
   voce_servizio& v = m_.tabella_servizio[slot_generale];
   v.valore_1 = leggi_32("inizio");
-  if (v.valore_1 % metri_cella != 0) return rifiuta(errore_ripetizione_inizio);
+  if (v.valore_1 % metri_cella != 0) {
+    su("inizio");
+    return rifiuta(errore_ripetizione_inizio);
+  }
   v.valore_2 = leggi_32("fine");
-  if (v.valore_2 % metri_cella != 0) return rifiuta(errore_ripetizione_fine);
-  if (contiene(parola_, "4"))
+  if (v.valore_2 % metri_cella != 0) {
+    su("fine");
+    return rifiuta(errore_ripetizione_fine);
+  }
+  if (contiene(parola_, "4")) {
     v.valore_3 = 4;
-  else if (contiene(parola_, "9"))
+  } else if (contiene(parola_, "9")) {
     v.valore_3 = 9;
-  else
+  } else {
+    su_parola();
     return rifiuta(errore_ripetizione_codici);
+  }
   if (v.valore_2 == 0) v.valore_3 = 0;
   return esito::continua;
 }
@@ -281,6 +290,7 @@ lettura::esito lettura::curva(int) {
   if (!curva_ben_scritta(parola_)) {
     // Plotted, so read: it has a degree.
     const lettura_curva letta = *leggi_parola_curva(parola_);
+    su_parola();
     avvisa("la parola chiave \"" + leggibile(parola_) +
            "\" non ha la forma curvadN o curvasN: e' letta come curva a " +
            (letta.sinistra ? "sinistra (contiene una s)" : "destra") + " di grado " +
@@ -288,12 +298,15 @@ lettura::esito lettura::curva(int) {
   }
   const std::int64_t fine = std::int64_t{a} + b;
   if (b < minimo_ammesso(campo("lunghezza")))
-    avvisa("curva di lunghezza " + std::to_string(b) + ": nessun tratto curvo viene tracciato");
+    avvisa_su("lunghezza",
+              "curva di lunghezza " + std::to_string(b) + ": nessun tratto curvo viene tracciato");
   else if (a < da_metro && riga_ultima_curva_ > 0)
-    avvisa("la curva comincia a " + std::to_string(a) +
-           " m, prima della fine della curva della riga " + std::to_string(riga_ultima_curva_) +
-           " (" + std::to_string(fine_ultima_curva_) + " m): viene disegnata da " +
-           std::to_string(da_metro) + " m e il resto del tracciato risulta spostato");
+    avvisa_su("inizio", "la curva comincia a " + std::to_string(a) +
+                            " m, prima della fine della curva della riga " +
+                            std::to_string(riga_ultima_curva_) + " (" +
+                            std::to_string(fine_ultima_curva_) + " m): viene disegnata da " +
+                            std::to_string(da_metro) +
+                            " m e il resto del tracciato risulta spostato");
   if (fine > lunghezza_percorso_)
     avvisa("la curva finisce a " + std::to_string(fine) + " m, oltre la fine del percorso (" +
            std::to_string(lunghezza_percorso_) + " m): quel tratto non si percorre");
@@ -315,11 +328,12 @@ lettura::esito lettura::montagna(int) {
   memo_montagna(m_, inizio, fine, tipo, qui());
   const std::int32_t senza_marcatori = scritto > 10 ? scritto - 10 : scritto;
   if (tipo == 3 && senza_marcatori != 3 && m_.numero_montagne > 1)
-    avvisa("il tratto comincia a " + std::to_string(inizio) +
-           " m, non piu' di 150 m dopo la fine del tratto della riga " +
-           std::to_string(riga_ultima_montagna_) + " (" + std::to_string(fine_precedente) +
-           " m): il simulatore riceve il tipo 3 (tratti uniti) invece di " +
-           std::to_string(senza_marcatori));
+    avvisa_su("inizio", "il tratto comincia a " + std::to_string(inizio) +
+                            " m, non piu' di 150 m dopo la fine del tratto della riga " +
+                            std::to_string(riga_ultima_montagna_) + " (" +
+                            std::to_string(fine_precedente) +
+                            " m): il simulatore riceve il tipo 3 (tratti uniti) invece di " +
+                            std::to_string(senza_marcatori));
   riga_ultima_montagna_ = riga_parola_;
   if (cella_di(inizio) > cella_di(fine, -1))
     avvisa("tratto di montagna vuoto: da " + std::to_string(inizio) + " a " + std::to_string(fine) +
@@ -351,11 +365,11 @@ lettura::esito lettura::indicatori_v_max(int) {
   for (const auto& [nome, v] : velocita) {
     const campo_record& c = campo(nome);
     if (valore_ammesso(c, v)) continue;
-    avvisa(std::string(nome) + " " + std::to_string(v) +
-           " km/h: le velocita' degli indicatori vanno in multipli di " +
-           std::to_string(c.multiplo) + " da " + std::to_string(minimo_ammesso(c)) + " a " +
-           std::to_string(massimo_ammesso(c)) +
-           ", altrimenti il simulatore legge un'altra velocita'");
+    avvisa_su(nome, std::string(nome) + " " + std::to_string(v) +
+                        " km/h: le velocita' degli indicatori vanno in multipli di " +
+                        std::to_string(c.multiplo) + " da " + std::to_string(minimo_ammesso(c)) +
+                        " a " + std::to_string(massimo_ammesso(c)) +
+                        ", altrimenti il simulatore legge un'altra velocita'");
   }
   fuori_intervallo("strisces", i.strisces, "il simulatore legge male le strisce");
   fuori_intervallo("strisced", i.strisced, "il simulatore legge male le strisce");
@@ -370,7 +384,7 @@ lettura::esito lettura::cartello(int) {
   if (slot_cartello_ < 1) throw fallimento_lettura("oltre 80 cartelli indicatori");
   if (const auto e = memo_cartello(m_, p, slot_cartello_, voce_testo_, qui())) return rifiuta(e, p);
   --slot_cartello_;
-  controlla_codifica(voce_testo_);
+  controlla_codifica(voce_testo_, "testo");
   return esito::continua;
 }
 

@@ -133,16 +133,20 @@ void lettura::controlla_oltre_la_fine() {
 lettura::esito lettura::massa_frenata(int) {
   const std::int32_t v = leggi_32("massa frenata");
   m_.tabella_servizio[slot_treno].valore_1 = v;
-  if (v < minimo_ammesso(campo("massa frenata")))
+  if (v < minimo_ammesso(campo("massa frenata"))) {
+    su("massa frenata");
     avvisa("percentuale di massa frenata negativa: " + std::to_string(v));
+  }
   return esito::continua;
 }
 
 lettura::esito lettura::vetture(int) {
   const std::int32_t n = leggi_32("vetture");
   m_.tabella_servizio[slot_treno].valore_3 = n;
-  if (n < minimo_ammesso(campo("vetture")))
+  if (n < minimo_ammesso(campo("vetture"))) {
+    su("vetture");
     avvisa("numero di vetture negativo: " + std::to_string(n));
+  }
   return esito::continua;
 }
 
@@ -154,9 +158,11 @@ lettura::esito lettura::velocita(int) {
   controlla_riga(velocita_, ultima_velocita_, "velocita'", p, v);
   riempi(velocita_, p, v);
   ++righe_velocita_;
-  if (v % campo("velocita").multiplo != 0)
+  if (v % campo("velocita").multiplo != 0) {
+    su("velocita");
     avvisa("velocita' di " + std::to_string(v) + " km/h, non multipla di 5: il simulatore riceve " +
            std::to_string(nearest(v / 5.0) * 5) + " km/h");
+  }
   return esito::continua;
 }
 
@@ -186,8 +192,10 @@ lettura::esito lettura::orologio(int) {
 lettura::esito lettura::sabbia(int) {
   const std::int16_t s = leggi_16("sabbia");
   m_.tabella_servizio[slot_generale].intero_1 = s;
-  if (s < minimo_ammesso(campo("sabbia")))
+  if (s < minimo_ammesso(campo("sabbia"))) {
+    su("sabbia");
     avvisa("scorta di sabbia negativa: " + std::to_string(s));
+  }
   return esito::continua;
 }
 
@@ -222,10 +230,11 @@ lettura::esito lettura::segnale(int) {
     fuori_intervallo("tempo", tempo,
                      "il simulatore riceve " + std::to_string(static_cast<std::uint8_t>(g.tempo)));
   else if (g.sx == 2 && tempo != g.tempo)
-    avvisa("tempo " + std::to_string(tempo) + ": il simulatore riceve " + std::to_string(g.tempo) +
-           " (un tempo da 1 a 100 vale " + std::to_string(g.tempo) + ")");
+    avvisa_su("tempo", "tempo " + std::to_string(tempo) + ": il simulatore riceve " +
+                           std::to_string(g.tempo) + " (un tempo da 1 a 100 vale " +
+                           std::to_string(g.tempo) + ")");
   else if (g.sx != 2 && tempo != 0)
-    avvisa("tempo " + std::to_string(tempo) + " ignorato: conta solo quando sx e' 2");
+    avvisa_su("tempo", "tempo " + std::to_string(tempo) + " ignorato: conta solo quando sx e' 2");
   return esito::continua;
 }
 
@@ -241,6 +250,7 @@ lettura::esito lettura::rallentamento(int) {
   // pass would look for its end up to the next slowdown's, or the grid's end.
   const std::int64_t cella_fine = cella_di(static_cast<double>(x) + l, 1);
   if (cella_fine <= cella_di(x, 1)) {
+    su("l");
     errore_autore("rallentamento di lunghezza " + std::to_string(l) + ": la sua fine (cella " +
                   std::to_string(cella_fine) + ") non cade dopo la cella d'inizio (" +
                   std::to_string(cella_di(x, 1)) +
@@ -250,8 +260,9 @@ lettura::esito lettura::rallentamento(int) {
   }
   if (const auto e = memo_rallentamento(m_, x, v, l, f_tt, f_ta, d_v, qui())) return rifiuta(e, x);
   if (f_ta != 0 && x <= inizio_minimo_avviso)
-    avvisa("f_ta " + std::to_string(f_ta) + " ignorato: un rallentamento che comincia entro " +
-           std::to_string(inizio_minimo_avviso) + " m non ha avviso ne' preavvisi");
+    avvisa_su("f_ta", "f_ta " + std::to_string(f_ta) +
+                          " ignorato: un rallentamento che comincia entro " +
+                          std::to_string(inizio_minimo_avviso) + " m non ha avviso ne' preavvisi");
   constexpr std::string_view sedici = "il simulatore ne riceve gli ultimi 16 bit";
   fuori_intervallo("v", v, sedici);
   fuori_intervallo("f_tt", f_tt, "");
@@ -265,9 +276,10 @@ lettura::esito lettura::abbattimento(int) {
   if (fuori_griglia(p, margine_controllo)) return dopo_fuori_griglia();
   if (const auto e = memo_abbattimento(m_, p, w, qui())) return rifiuta(e, p);
   if (w < 0)
-    avvisa("abbattimento a " + std::to_string(w) +
-           " km/h: con 0 o meno l'abbattimento e' nullo, e il simulatore non ne riceve la "
-           "velocita' (scrivete 0 per un abbattimento nullo)");
+    avvisa_su("velocita",
+              "abbattimento a " + std::to_string(w) +
+                  " km/h: con 0 o meno l'abbattimento e' nullo, e il simulatore non ne riceve la "
+                  "velocita' (scrivete 0 per un abbattimento nullo)");
   fuori_intervallo("velocita", w, "il simulatore ne riceve gli ultimi 16 bit");
   return esito::continua;
 }
@@ -288,7 +300,10 @@ lettura::esito lettura::leggi_stazione(std::int32_t i) {
   if (p % metri_cella != 0) return rifiuta(errore_stazione_posizione, p);
   s.tipo_voce = leggi_8("tipo");
   const std::int32_t lunghezza = leggi_32("lunghezza");
-  if (lunghezza % passo_zona != 0) return rifiuta(errore_stazione_lunghezza, p);
+  if (lunghezza % passo_zona != 0) {
+    su("lunghezza");
+    return rifiuta(errore_stazione_lunghezza, p);
+  }
   // Items 4 to 6 are crossed: codice_1, then codice_5, then codice_4.
   s.codice_1 = leggi_8("codice_1");
   s.codice_5 = leggi_8("codice_5");
@@ -393,27 +408,30 @@ lettura::esito lettura::leggi_stazione(std::int32_t i) {
   fuori_intervallo("secondi", secondi, riceve);
   // The origin's two codes are always cleared, and the guide says so.
   if (i > 1 && codice_5_scritto != 0 && s.codice_5 == 0)
-    avvisa("codice_5 " + std::to_string(codice_5_scritto) +
-           " azzerato: con una zona piu' corta di " + std::to_string(lunghezza_codice_5) +
-           " m il simulatore riceve 0");
+    avvisa_su("codice_5", "codice_5 " + std::to_string(codice_5_scritto) +
+                              " azzerato: con una zona piu' corta di " +
+                              std::to_string(lunghezza_codice_5) + " m il simulatore riceve 0");
   if (i > 1 && codice_4_scritto != 0 && s.codice_4 == 0)
-    avvisa("codice_4 " + std::to_string(codice_4_scritto) +
-           " azzerato: per una stazione di tipo 5, 6, 7 o 8 il simulatore riceve 0");
+    avvisa_su("codice_4",
+              "codice_4 " + std::to_string(codice_4_scritto) +
+                  " azzerato: per una stazione di tipo 5, 6, 7 o 8 il simulatore riceve 0");
   // Times along the route: 0.00.00 is a station without one.
   if (s.orario != 0) {
     if (slot_ultimo_orario_ > 0) {
       const voce_servizio& prima =
           m_.tabella_servizio[static_cast<std::size_t>(slot_ultimo_orario_)];
-      if (s.orario <= prima.orario)
+      if (s.orario <= prima.orario) {
+        su("ore", "secondi");
         avvisa("orario " + orario_scritto(s.orario) + ", non dopo quello di " +
                leggibile(prima.testo) + " (" + orario_scritto(prima.orario) + ", riga " +
                std::to_string(righe_stazioni_[static_cast<std::size_t>(slot_ultimo_orario_)]) +
                "), che la precede lungo la linea: il simulatore riceve gli orari come scritti "
                "(crescenti lungo la linea; 0.00.00 e' nessun orario)");
+      }
     }
     slot_ultimo_orario_ = i;
   }
-  controlla_codifica(s.testo);
+  controlla_codifica(s.testo, "nome");
   return esito::continua;
 }
 
@@ -423,8 +441,10 @@ void lettura::controlla_progressive() {
   for (int k = 0; k < 3; ++k) {
     const voce_servizio& v = m_.tabella_servizio[slot_progressiva_tre + k];
     if (v.valore_1 % metri_cella == 0 && v.valore_2 % metri_cella == 0) continue;
-    m_.registra_errore(errore_progressiva, std::nullopt,
-                       {fonte_.nome(sorgente::linea), righe_progressive_[k], {}, {}});
+    luogo_errore l;
+    l.file = fonte_.nome(sorgente::linea);
+    l.riga = righe_progressive_[k];
+    m_.registra_errore(errore_progressiva, std::nullopt, std::move(l));
     return;
   }
 }

@@ -146,9 +146,24 @@ class lettura {
   // A field of the record being read, as the table gives it.
   const campo_record& campo(std::string_view nome) const;
 
+  // The field of the record being read that the next finding is about (up
+  // to `fino_a`, for a value written in several fields), or its keyword.
+  // Without it a finding at the keyword's line is about the keyword item
+  // outside a record's fields, about the position field for an error that
+  // carries a position, and about the whole line otherwise.
+  void su(std::string_view campo, std::string_view fino_a = {});
+  void su_parola() { parola_in_causa_ = true; }
+  std::optional<tratto_voce> voce_in_causa(std::int32_t riga, bool con_posizione);
+  // Each field's item, as it is read.
+  void nota_voce_campo();
+
   // Warnings, at the record's line unless another is given.
   void avvisa(std::string testo);
   void avvisa(std::int32_t riga, std::string testo);
+  void avvisa_su(std::string_view campo, std::string testo) {
+    su(campo);
+    avvisa(std::move(testo));
+  }
   // Authors' errors: a file or record that the scenario would lose, or a
   // record that cannot be read as written. The reading goes on.
   void errore_autore(std::string testo);
@@ -159,12 +174,12 @@ class lettura {
   // What a placement replaced, told as it happens.
   void avvisa_sostituzioni(std::size_t da);
   // Texts the simulator shows in Windows-1252.
-  void controlla_codifica(std::string_view testo);
+  void controlla_codifica(std::string_view testo, std::string_view campo);
 
   // An error recorded with the record's line. It ends the reader and closes
   // the current file; in a check only the record is refused.
   esito rifiuta(codice_errore_numero codice, std::optional<std::int32_t> posizione = {},
-                std::string spiegazione = {});
+                std::string spiegazione = {}, origine correlata = {});
   // A placement's refusal: the cell taken is named with what stands there.
   esito rifiuta(const esito_collocazione& e, std::int32_t posizione);
   // The range check of every positioned record: error 15, and the data loop
@@ -256,8 +271,20 @@ class lettura {
   std::optional<lettore_voci> voci_;
   const record_sorgente* record_ = nullptr;  // the record being read
   std::size_t campi_letti_ = 0;              // and how many of its fields
-  std::string parola_;                       // the keyword item being handled
-  std::int32_t riga_parola_ = 0;             // its line
+  // Where the keyword item and each field read of the record lie, with
+  // their lines; and what the next finding is about, when said.
+  struct voce_letta {
+    std::int32_t riga = 0;
+    tratto_voce tratto;
+  };
+  voce_letta voce_parola_;
+  std::vector<voce_letta> voci_campi_;
+  bool nel_record_ = false;  // from the record's fields up to the next keyword
+  std::string_view campo_in_causa_;
+  std::string_view fino_a_campo_;
+  bool parola_in_causa_ = false;
+  std::string parola_;            // the keyword item being handled
+  std::int32_t riga_parola_ = 0;  // its line
   std::int32_t riga_senza_avvisi_ = 0;
   // The comments replaced before the keyword item, when it is a comment too:
   // the comment rule's limit was reached.

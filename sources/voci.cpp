@@ -211,6 +211,17 @@ void lettore_voci::nota_inizio_voce(std::size_t p) {
   voce_altrove_ = voce_altrove{riga_di(p), leggibile(testo_.substr(p, fine_voce(p) - p))};
 }
 
+std::pair<std::size_t, std::size_t> lettore_voci::tratto_ultima_voce() const {
+  const std::size_t inizio = std::min(inizio_ultima_voce_, testo_.size());
+  std::size_t fine = fine_voce(inizio);
+  if (inizio < testo_.size() && testo_[inizio] == '"') {
+    const std::size_t chiusa = testo_.find('"', inizio + 1);
+    if (chiusa != std::string_view::npos) return {inizio, chiusa + 1};
+  }
+  while (fine > inizio && spazio(testo_[fine - 1])) --fine;
+  return {inizio, fine};
+}
+
 void lettore_voci::salta_riga() {
   while (pos_ < testo_.size() && !fine_riga(pos_)) ++pos_;
   consuma_delimitatore();

@@ -99,6 +99,10 @@ class lettore_voci {
   // byte where the reading stands, past that item's delimiter.
   std::size_t inizio_ultima_voce() const { return inizio_ultima_voce_; }
   std::size_t posizione() const { return pos_; }
+  // Where the last item read, or failed to read, lies: its first byte (an
+  // opening quote) and the byte past its last (a closing quote), the blanks
+  // around it left out; both at its place for an empty item.
+  std::pair<std::size_t, std::size_t> tratto_ultima_voce() const;
 
   // The last quoted text that ran across a line end: the lines of its two
   // quotes. Taken once.
