@@ -511,6 +511,9 @@ const server::voce_analisi* server::analisi_per(const std::string& uri) {
     nuova->linea = std::make_shared<const testo_righe>(disco.value_or(std::string()));
     if (disco) testi.testo_linea = *disco;
   }
+  // Checked alone, the line source still names a service source: what the
+  // check finds about that missing file is about no file the editor holds.
+  testi.nome_file_servizio = nome_sorgente_servizio(nuova->r.linea, "TRENO");
   if (servizio != nullptr) {
     nuova->uri_servizio = servizio->uri;
     nuova->servizio = servizio->testo;

@@ -35,24 +35,25 @@ void lettore_messaggi::aggiungi(std::string_view byte) {
       if (attesi_ == 0) stato_ = stato::intestazione;
       continue;
     }
-    if (stato_ == stato::scarto_intestazione) {
-      // Up to the header's end; its last three bytes may begin the end.
-      buffer_.append(byte);
-      byte = {};
-      const std::size_t fine = buffer_.find(fine_intestazione);
-      if (fine == std::string::npos) {
-        buffer_.erase(0, buffer_.size() - std::min<std::size_t>(buffer_.size(), 3));
-      } else {
-        const std::string resto = buffer_.substr(fine + fine_intestazione.size());
-        buffer_.clear();
-        stato_ = stato::intestazione;
-        aggiungi(resto);
-      }
-      return;
-    }
     buffer_.append(byte);
+    if (stato_ == stato::ricerca) cerca_intestazione();
     return;
   }
+}
+
+bool lettore_messaggi::cerca_intestazione() {
+  constexpr std::string_view nome = "content-length";
+  const auto it =
+      std::search(buffer_.begin(), buffer_.end(), nome.begin(), nome.end(),
+                  [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+  if (it == buffer_.end()) {
+    // Its last bytes may begin the name.
+    buffer_.erase(0, buffer_.size() - std::min(buffer_.size(), nome.size() - 1));
+    return false;
+  }
+  buffer_.erase(buffer_.begin(), it);
+  stato_ = stato::intestazione;
+  return true;
 }
 
 std::optional<messaggio_letto> lettore_messaggi::leggi_intestazione(std::string_view intestazione) {
@@ -82,10 +83,13 @@ std::optional<messaggio_letto> lettore_messaggi::leggi_intestazione(std::string_
   }
   if (errore.empty() && !lunghezza) errore = "manca Content-Length";
   if (!errore.empty()) {
-    // With no length the body cannot be found: the next header is looked for.
+    // With no length the body cannot be found: the stream goes on at the
+    // next Content-Length.
     if (lunghezza) {
       attesi_ = *lunghezza;
       stato_ = attesi_ > 0 ? stato::scarto_corpo : stato::intestazione;
+    } else {
+      stato_ = stato::ricerca;
     }
     return messaggio_letto{{}, errore};
   }
@@ -123,19 +127,19 @@ std::optional<messaggio_letto> lettore_messaggi::prossimo() {
       if (stato_ == stato::scarto_corpo) return std::nullopt;
       continue;
     }
-    if (stato_ == stato::scarto_intestazione) return std::nullopt;
+    if (stato_ == stato::ricerca && !cerca_intestazione()) return std::nullopt;
     const std::size_t fine = buffer_.find(fine_intestazione);
     if (fine == std::string::npos) {
       if (buffer_.size() <= limite_intestazione) return std::nullopt;
-      stato_ = stato::scarto_intestazione;
-      std::string resto;
-      resto.swap(buffer_);
-      aggiungi(resto);
+      buffer_.erase(0, 1);  // not this header's name again
+      stato_ = stato::ricerca;
+      cerca_intestazione();
       return messaggio_letto{{},
                              "intestazione oltre " + std::to_string(limite_intestazione) + " byte"};
     }
     if (fine > limite_intestazione) {
-      buffer_.erase(0, fine + fine_intestazione.size());
+      buffer_.erase(0, 1);
+      stato_ = stato::ricerca;
       return messaggio_letto{{},
                              "intestazione oltre " + std::to_string(limite_intestazione) + " byte"};
     }

@@ -34,8 +34,11 @@ class lettore_messaggi {
   bool a_meta() const { return !buffer_.empty() || stato_ != stato::intestazione; }
 
  private:
-  enum class stato { intestazione, corpo, scarto_intestazione, scarto_corpo };
+  // `ricerca`: after a header that gave no length, the bytes up to the next
+  // "Content-Length" are dropped.
+  enum class stato { intestazione, corpo, ricerca, scarto_corpo };
   std::optional<messaggio_letto> leggi_intestazione(std::string_view intestazione);
+  bool cerca_intestazione();
 
   std::size_t limite_;
   stato stato_ = stato::intestazione;
