@@ -608,7 +608,7 @@ void server::pubblica(const std::string& uri) {
                             std::to_string(della_linea.size()) +
                             (della_linea.size() == 1 ? " segnalazione" : " segnalazioni") +
                             " (apritela per vederle)";
-      riassunto.dove.file = sorgente::servizio;
+      riassunto.dove = {sorgente::servizio, {{0, 0}, {1, 0}}};
       for (const diagnostica* g : della_linea) {
         if (g->livello == gravita::errore) riassunto.livello = gravita::errore;
         riassunto.correlate.push_back({g->dove, g->messaggio});

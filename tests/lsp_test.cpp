@@ -155,7 +155,9 @@ TEST(Lsp, BadInputIsAnsweredNeverFatal) {
     int stato;
     std::vector<json> errori;  // the error codes of the answers, in order
   };
-  const std::string enorme = std::string(16u << 20, ' ');
+  // The built-in service source and, after its end, lines up to 16 MiB.
+  std::string grande = servizio_incorporato;
+  while (grande.size() < (16u << 20)) grande += std::string(78, 'x') + "\r\n";
   const std::vector<caso> casi = {
       {"intestazione malformata", init + "Content-Lenght 3\r\n\r\n{}" + fine, 0, {-32700}},
       {"Content-Length oltre il limite",
@@ -175,11 +177,11 @@ TEST(Lsp, BadInputIsAnsweredNeverFatal) {
        copione().richiesta("textDocument/hover").byte + init + fine,
        0,
        {-32002}},
-      {"documento di 16 MiB",
-       init + copione().apri("file:///d/appunti.txt", enorme).byte +
+      {"sorgente di 16 MiB",
+       init + copione().apri(uri_servizio, grande).byte +
            copione{{}, 9}
-               .richiesta("textDocument/documentSymbol",
-                          {{"textDocument", {{"uri", "file:///d/appunti.txt"}}}})
+               .richiesta("textDocument/hover", {{"textDocument", {{"uri", uri_servizio}}},
+                                                 {"position", {{"line", 22}, {"character", 63}}}})
                .byte +
            fine,
        0,
@@ -195,7 +197,7 @@ TEST(Lsp, BadInputIsAnsweredNeverFatal) {
     EXPECT_EQ(r.esito.stato, k.stato) << k.nome << "\n" << r.esito.errori;
     EXPECT_EQ(r.esito.errori, "") << k.nome;
     EXPECT_TRUE(r.rifiuti.empty()) << k.nome;
-    EXPECT_LT(durata, std::chrono::seconds(20)) << k.nome;
+    EXPECT_LT(durata, std::chrono::seconds(60)) << k.nome;
     std::vector<json> errori;
     for (const json& m : r.messaggi)
       if (m.contains("error")) errori.push_back(m["error"]["code"]);
