@@ -120,9 +120,22 @@ TEST(Lsp, ALineSourceEditChecksTheOpenServiceSourceAgain) {
       .cambia(uri_linea, 2,
               con(linea_incorporata, "[indicazioni]",
                   "indicatori_vmax,  75000,  60,  60,  60,  0,  ,  ,  ,  0\r\n[indicazioni]"))
+      // From the slowdown's start to the board that holds its cell, in the
+      // other file.
+      .richiesta("textDocument/definition", {{"textDocument", {{"uri", uri_servizio}}},
+                                             {"position", {{"line", 47}, {"character", 18}}}})
       .fine();
   const sessione_eseguita r = esegui_sessione(c.byte, {COMPATTATORE_EXE});
   EXPECT_EQ(r.esito.stato, 0);
+  bool risposta = false;
+  for (const json& m : r.messaggi) {
+    if (!m.contains("id") || m["id"] != 2) continue;
+    risposta = true;
+    ASSERT_EQ(m["result"].size(), 1u) << m;
+    EXPECT_EQ(m["result"][0]["uri"], uri_linea);
+    EXPECT_EQ(m["result"][0]["range"]["start"]["line"], 129);
+  }
+  EXPECT_TRUE(risposta);
   EXPECT_EQ(prime_diagnostiche(r, uri_servizio), json::array());
   const auto dopo = ultime_diagnostiche(r, uri_servizio);
   ASSERT_TRUE(dopo);
