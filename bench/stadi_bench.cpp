@@ -13,9 +13,13 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "linguaggio/analisi.h"
+#include "linguaggio/testo_editore.h"
 #include "model/modello.h"
+#include "model/testo_valori.h"
 #include "output/codici_gara.h"
 #include "output/compattazione.h"
 #include "output/file_griglia.h"
@@ -117,6 +121,59 @@ void compattazione(benchmark::State& stato, const scenario& s) {
   }
 }
 
+// The editor's requests: the check of the two texts as an editor holds them
+// (UTF-8, turned into Windows-1252 as the compactor reads them), then a hover
+// and a screen of cell hints on the model it keeps.
+linguaggio::testi_scenario testi_editore(const scenario& s) {
+  linguaggio::testi_scenario t;
+  t.linea = s.nome_linea;
+  t.treno = s.numero_treno;
+  t.nome_file_linea = s.nome_linea + "_linea.txt";
+  t.nome_file_servizio = s.nome_linea + "_" + s.numero_treno + "-.txt";
+  t.testo_linea = utf8_da_1252(s.linea);
+  t.testo_servizio = utf8_da_1252(s.servizio);
+  return t;
+}
+
+// The position of the signal halfway down the service source.
+linguaggio::punto segnale_a_meta(const std::string& servizio) {
+  const std::vector<std::string_view> righe = linguaggio::righe_di(servizio);
+  std::int32_t trovata = 0;
+  for (std::size_t r = righe.size() / 2; r < righe.size(); ++r)
+    if (righe[r].starts_with("segnale,")) {
+      trovata = static_cast<std::int32_t>(r);
+      break;
+    }
+  const std::string_view riga = righe[static_cast<std::size_t>(trovata)];
+  const std::size_t cifra = riga.find_first_of("0123456789");
+  return {trovata, static_cast<std::int32_t>(cifra == std::string_view::npos ? 0 : cifra)};
+}
+
+void analisi_editore(benchmark::State& stato, const scenario& s) {
+  const linguaggio::testi_scenario t = testi_editore(s);
+  for (auto _ : stato) {
+    const linguaggio::analisi a(t);
+    benchmark::DoNotOptimize(a.diagnostiche().data());
+  }
+}
+
+void hover_editore(benchmark::State& stato, const scenario& s) {
+  const linguaggio::testi_scenario t = testi_editore(s);
+  const linguaggio::analisi a(t);
+  const linguaggio::punto p = segnale_a_meta(*t.testo_servizio);
+  if (!a.hover(sorgente::servizio, p)) stato.SkipWithError("no hover on the signal");
+  for (auto _ : stato) benchmark::DoNotOptimize(a.hover(sorgente::servizio, p));
+}
+
+void suggerimenti_editore(benchmark::State& stato, const scenario& s) {
+  const linguaggio::testi_scenario t = testi_editore(s);
+  const linguaggio::analisi a(t);
+  const linguaggio::punto p = segnale_a_meta(*t.testo_servizio);
+  for (auto _ : stato)
+    benchmark::DoNotOptimize(
+        a.suggerimenti(sorgente::servizio, {{p.riga - 30, 0}, {p.riga + 30, 0}}));
+}
+
 }  // namespace
 }  // namespace compattatore
 
@@ -154,6 +211,13 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("compatta" + n).c_str(), compattazione, std::cref(*s))
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("editore_analisi" + n).c_str(), analisi_editore, std::cref(*s))
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("editore_hover" + n).c_str(), hover_editore, std::cref(*s))
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("editore_suggerimenti" + n).c_str(), suggerimenti_editore,
+                                 std::cref(*s))
+        ->Unit(benchmark::kMicrosecond);
   }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -64,6 +64,8 @@ struct analisi::stato {
   testi_scenario testi;
   std::array<sorgente_letta, 2> sorgenti;
   modello m;
+  // Without a service source (or its train) the line source is checked alone.
+  bool con_servizio = false;
   std::vector<diagnostica> diagnostiche;
 
   // The records placed, by the line that wrote them: made at the first
@@ -133,7 +135,7 @@ void analisi::stato::aggiungi(const std::string& nome, std::int32_t riga,
   const std::optional<sorgente> s = nome.empty() ? sorgente::linea : sorgente_del_file(nome);
   if (!s) return;
   // Without the service source only the line source is checked.
-  if (*s == sorgente::servizio && !testi.testo_servizio) return;
+  if (*s == sorgente::servizio && !con_servizio) return;
   const sorgente_letta& f = di(*s);
   estensione dove = f.riga_intera(nome.empty() ? 0 : riga);
   if (voce && f.presente()) dove = {f.punto_di(voce->inizio), f.punto_di(voce->fine)};
@@ -170,8 +172,7 @@ void analisi::stato::controlla() {
         s == sorgente::linea ? testi.testo_linea : testi.testo_servizio;
     if (t) sorgenti[indice(s)] = sorgente_letta(*t);
   }
-  const bool con_servizio = testi.testo_servizio.has_value() && !testi.treno.empty();
-  if (!con_servizio) testi.testo_servizio.reset();
+  con_servizio = testi.testo_servizio.has_value() && !testi.treno.empty();
   fonte_memoria fonte(
       testi.testo_linea ? std::optional<std::string>(di(sorgente::linea).testo()) : std::nullopt,
       con_servizio ? std::optional<std::string>(di(sorgente::servizio).testo()) : std::nullopt);
@@ -182,7 +183,7 @@ void analisi::stato::controlla() {
   compattatore::controlla(m, fonte, 1);
 
   if (testi.testo_linea) senza_forma(sorgente::linea);
-  if (testi.testo_servizio) senza_forma(sorgente::servizio);
+  if (con_servizio) senza_forma(sorgente::servizio);
   per_ordine(
       m, {.per_errore =
               [&](const errore_registrato& e) {
@@ -343,23 +344,17 @@ std::optional<risposta_hover> analisi::hover(sorgente file, punto p) const {
                           : in_codice(scritto) + ", che non si legge come questo campo");
   if (valore && !c.unita.empty()) t += " " + std::string(c.unita);
   t += "\n";
-  // A station's time, from its three fields.
+  // A station's time, from its three fields: hours, minutes, seconds.
   if (c.nome == "ore" || c.nome == "minuti" || c.nome == "secondi") {
-    std::int64_t ore = 0, minuti = 0, secondi = 0;
-    bool tutti = true;
-    for (const char* nome : {"ore", "minuti", "secondi"}) {
-      const auto it = std::find_if(v->record.campi.begin(), v->record.campi.end(),
-                                   [&](const campo_scritto& s) { return s.campo->nome == nome; });
-      if (it == v->record.campi.end()) {
-        tutti = false;
-        break;
-      }
-      const std::int64_t n = std::stoll(it->valore);
-      (std::string_view(nome) == "ore"      ? ore
-       : std::string_view(nome) == "minuti" ? minuti
-                                            : secondi) = n;
+    std::int64_t secondi = 0;
+    int letti = 0;
+    for (const campo_scritto& s : v->record.campi) {
+      const std::string_view n = s.campo->nome;
+      if (n != "ore" && n != "minuti" && n != "secondi") continue;
+      secondi = secondi * 60 + std::stoll(s.valore);
+      ++letti;
     }
-    if (tutti) t += "\norario: " + orario((ore * 60 + minuti) * 60 + secondi, '.') + "\n";
+    if (letti == 3) t += "\norario: " + orario(secondi, '.') + "\n";
   }
   // What the simulator receives instead, and why: the findings at this item.
   for (const diagnostica& d : s_->diagnostiche)
@@ -367,17 +362,19 @@ std::optional<risposta_hover> analisi::hover(sorgente file, punto p) const {
         d.dove.dove != f.riga_intera(v->riga_lettore))
       t += "\n" + d.messaggio + "\n";
 
-  // A position: where it lands, and what is there.
-  if (valore && c.unita == "m") {
+  // A position (a record's first field in metres, a stretch's end), or a
+  // slowdown's length, whose end lands in a cell: where, and what is there.
+  const bool posizione = valore && c.unita == "m" && (v->k == 1 || c.nome == "fine");
+  const std::vector<const record_posato*> posati =
+      s_->posati_della_riga(origine_di(file), v->riga_lettore);
+  if (posizione)
     t += "\nprogressiva " + senza_spazi_intorno(progressiva_km(*valore)) + "\n";
-    const std::vector<const record_posato*> posati =
-        s_->posati_della_riga(origine_di(file), v->riga_lettore);
-    if (const std::optional<std::int64_t> k = s_->cella_della_voce(file, *v)) {
-      if (!posati.empty()) t += "\n" + record_scritto(s_->m, *posati.front()) + "\n";
-      t += "\n" + cella_in_breve(s_->m, *k);
-    } else if (posati.empty() && v->k == 1) {
-      t += "\nnessun record posato da questa riga\n";
-    }
+  else if (c.nome == "l" && !posati.empty())
+    t += "\nfine a " + std::to_string(posati.front()->fine) + " m, progressiva " +
+         senza_spazi_intorno(progressiva_km(posati.front()->fine)) + "\n";
+  if (const std::optional<std::int64_t> k = s_->cella_della_voce(file, *v)) {
+    if (!posati.empty()) t += "\n" + record_scritto(s_->m, *posati.front()) + "\n";
+    t += "\n" + cella_in_breve(s_->m, *k);
   }
   return risposta_hover{t, v->dove};
 }

@@ -145,6 +145,27 @@ TEST(Analisi, CarattereSenzaFormaInWindows1252) {
   EXPECT_EQ(testo_in(t, d[1].dove), "9");
 }
 
+// An error of the marking pass is told at the signal it could not serve,
+// with the slowdown it worked for as the other party.
+TEST(Analisi, ErroreDellaPassataColSuoRallentamento) {
+  testi_scenario t = autore();
+  const std::string sesto = "segnale,    6500,   1, 4, 0,  0, 0,    1,  3,0,0, 0\r\n";
+  t.testo_servizio = con(*t.testo_servizio, sesto,
+                         sesto + "segnale,    7000,   2, 4, 0,  0, 0,    2,  2,0,0, 0\r\n" +
+                             "segnale,    7050,   1, 4, 0,  0, 0,    1,  3,0,0, 0\r\n" +
+                             "segnale,    7100,   2, 4, 0,  0, 0,    2,  2,0,0, 0\r\n");
+  const analisi a(t);
+  const auto e = std::find_if(a.diagnostiche().begin(), a.diagnostiche().end(),
+                              [](const diagnostica& d) { return d.numero == 11; });
+  ASSERT_NE(e, a.diagnostiche().end());
+  EXPECT_EQ(e->dove.file, sorgente::servizio);
+  EXPECT_EQ(e->dove.dove.inizio.riga, su(t, sorgente::servizio, 27, "7100").riga);
+  ASSERT_EQ(e->correlate.size(), 1u);
+  EXPECT_EQ(e->correlate[0].dove.file, sorgente::servizio);
+  EXPECT_EQ(e->correlate[0].dove.dove.inizio.riga, 16);  // the slowdown
+  EXPECT_NE(e->correlate[0].messaggio.find("rallentamento"), std::string::npos);
+}
+
 TEST(Analisi, SenzaServizioSoloLaLinea) {
   const testi_scenario molti = molti_errori();
   for (const bool treno_vuoto : {false, true}) {
@@ -182,6 +203,8 @@ TEST(Analisi, HoverSuOrarioPosizioneECellaCondivisa) {
         "V_2-.txt:30: segnale", "V_2-.txt:11: velocita_linea", "V_linea.txt:17: pendenza"}},
       // The row added shares cell 251 with the signal.
       {10, "12550", {"**velocita**", "cella 251", "V_2-.txt:30: segnale"}},
+      // A slowdown's length: where its end lands.
+      {17, "600", {"`l`", "fine a 9600 m, progressiva 9+600", "cella 193"}},
       // The keyword: the record's description.
       {29, "segnale", {"**segnale**", "```"}},
   };

@@ -1472,5 +1472,61 @@ TEST(LetturaScenario, BuiltInSourcesReadBackWithoutErrorOrWarning) {
   EXPECT_EQ(m.tracciato.tipo(113000, 1), tipo_elemento::vuoto);
 }
 
+// Each finding knows the item of its line it is about, for the tools that
+// show it there: the field a warning or an error names, the position of a
+// record refused on the grid, the keyword outside a record's fields; none
+// for a finding about the record as a whole.
+TEST(Lettura, OgniSegnalazioneSaLaSuaVoce) {
+  const std::string stazione = "stazione, 1000, 4, 850, 0, 1, 0, 1,1,0, 4,1,1, 1, 0,30,0, A";
+  struct caso {
+    std::string linea;
+    std::string servizio;
+    std::string voce;  // the item's text; empty for the whole line
+  };
+  const caso casi[] = {
+      {linea_vuota, servizio({"aderenza, 0, 300"}), "300"},
+      {linea_vuota, servizio({"velocita,   0,  82"}), "82"},
+      {linea_vuota, servizio({stazione}), "850"},
+      {linea_vuota, servizio({"segnale, 1550, 1, x4, 0, 0, 0, 1, 3, 0, 0, 0"}), "x4"},
+      {linea_vuota,
+       servizio({"segnale, 1550, 1, 4, 0, 0, 0, 1, 3, 0, 0, 0",
+                 "segnale, 1560, 1, 4, 0, 0, 0, 1, 3, 0, 0, 0"}),
+       "1560"},
+      {linea_vuota, servizio({"segnalle, 1550"}), "segnalle"},
+      {linea_vuota, servizio({"rallentamento, 1000, 60, 600, 1, 5, 0"}), "5"},
+      {linea_vuota, servizio({"segnale, 1550, 1, 4, 0, 0, 0, 1, 3, 0, 0, 0, 7"}), "7"},
+      {linea({}, "lunghezza percorso, 10000\r\nlunghezza percorso, 12000"), servizio_vuoto,
+       "lunghezza percorso"},
+      {linea_vuota, servizio({"aderenza, 0", "100"}), ""},
+  };
+  for (const caso& c : casi) {
+    SCOPED_TRACE(c.servizio);
+    modello m;
+    m.nome_linea = "L";
+    m.numero_treno = "T";
+    fonte_memoria fonte(c.linea, c.servizio);
+    fonte.conserva_file();
+    controlla_dati(m, fonte);
+    // The first finding, numbered or not.
+    struct trovata {
+      std::uint64_t ordine;
+      std::string file;
+      std::optional<tratto_voce> voce;
+    };
+    std::vector<trovata> trovate;
+    for (const errore_registrato& e : m.errori)
+      trovate.push_back({e.ordine, e.luogo.file, e.luogo.voce});
+    for (const avvertenza& a : m.avvertenze) trovate.push_back({a.ordine, a.file, a.voce});
+    ASSERT_FALSE(trovate.empty());
+    const trovata& prima =
+        *std::min_element(trovate.begin(), trovate.end(),
+                          [](const trovata& x, const trovata& y) { return x.ordine < y.ordine; });
+    const std::optional<tratto_voce>& voce = prima.voce;
+    const std::string& file = prima.file;
+    const std::string& testo = file == fonte.nome(sorgente::linea) ? c.linea : c.servizio;
+    EXPECT_EQ(voce ? testo.substr(voce->inizio, voce->fine - voce->inizio) : "", c.voce);
+  }
+}
+
 }  // namespace
 }  // namespace compattatore
