@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "linguaggio/righe_sorgente.h"
 #include "linguaggio/testo_editore.h"
@@ -66,7 +67,11 @@ completamento completamento_intestazione(std::string_view intestazione, std::str
 }
 
 // What a line of `zona` may start with: its part's records and the headers.
-std::vector<completamento> a_inizio_riga(sorgente file, zona_riga zona) {
+// A record the file holds once, already written, says where: another would
+// replace it.
+std::vector<completamento> a_inizio_riga(sorgente file, zona_riga zona,
+                                         const std::vector<std::string_view>& righe,
+                                         const std::vector<zona_riga>& zone) {
   std::vector<completamento> v;
   if (zona == zona_riga::preambolo) {
     v.push_back(completamento_intestazione(
@@ -75,8 +80,23 @@ std::vector<completamento> a_inizio_riga(sorgente file, zona_riga zona) {
     return v;
   }
   const parte_sorgente parte = parte_di(zona);
-  for (const record_sorgente& r : record_sorgenti())
-    if (r.file == file && r.parte == parte) v.push_back(completamento_record(r));
+  std::vector<std::pair<const record_sorgente*, std::size_t>> scritti;
+  for (std::size_t k = 0; k < righe.size(); ++k) {
+    if (zone[k] != zona) continue;
+    const riga_record letta = record_della_riga(file, zone[k], righe[k]);
+    if (letta.record != nullptr && letta.record->una_volta &&
+        std::none_of(scritti.begin(), scritti.end(),
+                     [&](const auto& s) { return s.first == letta.record; }))
+      scritti.emplace_back(letta.record, k);
+  }
+  for (const record_sorgente& r : record_sorgenti()) {
+    if (r.file != file || r.parte != parte) continue;
+    completamento c = completamento_record(r);
+    for (const auto& [scritto, k] : scritti)
+      if (scritto == &r)
+        c.dettaglio = "già alla riga " + std::to_string(k + 1) + ": un secondo lo sostituisce";
+    v.push_back(std::move(c));
+  }
   for (const std::string_view i : intestazioni_dati(file)) {
     if (zona == zona_riga::generale)
       v.push_back(completamento_intestazione(
@@ -177,7 +197,7 @@ std::vector<completamento> completamenti(sorgente file, std::string_view testo, 
     if (e_commento(prima)) return {};
     const zona_riga zona =
         p.riga == 0 ? zona_riga::preambolo : zone[static_cast<std::size_t>(p.riga) - 1];
-    return a_inizio_riga(file, zona);
+    return a_inizio_riga(file, zona, righe, zone);
   }
 
   const zona_riga zona = zone[static_cast<std::size_t>(p.riga)];

@@ -116,6 +116,14 @@ TEST(Completamento, SnippetConINomiDeiCampi) {
   EXPECT_EQ(sezione.genere, genere_completamento::sezione);
 
   const auto g = completamenti(sorgente::linea, linea, {3, 0});
+  // A record the file holds once says where it already is.
+  const auto dettaglio = [&](const std::string& e) {
+    const auto i =
+        std::find_if(g.begin(), g.end(), [&](const auto& k) { return k.etichetta == e; });
+    return i == g.end() ? std::string() : i->dettaglio;
+  };
+  EXPECT_EQ(dettaglio("lunghezza percorso"), "già alla riga 3: un secondo lo sostituisce");
+  EXPECT_EQ(dettaglio("sfondo uno"), "Un valore di ambientazione.");
   const auto r = std::find_if(g.begin(), g.end(),
                               [](const auto& c) { return c.etichetta == "ripetizione segnali"; });
   ASSERT_NE(r, g.end());

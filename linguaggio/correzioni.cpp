@@ -25,10 +25,12 @@ std::string in_minuscolo(std::string_view t) {
   return s;
 }
 
-// Edits from one text to the other, a swap of two neighbours counting one.
+// Edits from one text to the other, a swap of two neighbours counting one;
+// texts whose lengths differ by more than one are told apart at once.
 std::size_t distanza(std::string_view a, std::string_view b) {
   const std::size_t n = a.size();
   const std::size_t m = b.size();
+  if (n > m + 1 || m > n + 1) return 2;
   std::vector<std::vector<std::size_t>> d(n + 1, std::vector<std::size_t>(m + 1));
   for (std::size_t i = 0; i <= n; ++i) d[i][0] = i;
   for (std::size_t j = 0; j <= m; ++j) d[0][j] = j;
