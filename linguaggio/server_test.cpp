@@ -340,5 +340,39 @@ TEST(Server, LeRisposteSonoNelleUnitaConcordate) {
   EXPECT_EQ(fine_stazione[1]["character"].get<int>(), fine_stazione[0]["character"].get<int>() + 1);
 }
 
+// A quick fix's edit, sent back as the editor applies it, leaves a source
+// with nothing to report: its range and its file are the ones it mends.
+TEST(Server, UnaCorrezioneApplicataTogliLaSegnalazione) {
+  for (const bool utf8 : {false, true}) {
+    sessione c;
+    c.inizializza(utf8 ? json{{"general", {{"positionEncodings", {"utf-8"}}}}} : json::object());
+    const std::string L = "file:///d/Quarve_Lentra_linea.txt";
+    const std::string linea =
+        prove::con(prove::linea_incorporata(), "pendenza,  1900,", "pendensa,  1900,");
+    const auto aperto = c.apri(L, linea);
+    ASSERT_EQ(aperto.size(), 1u);
+    ASSERT_EQ(aperto[0]["params"]["diagnostics"].size(), 1u) << aperto[0];
+    const json segnalazione = aperto[0]["params"]["diagnostics"][0];
+    const auto azioni = c.richiedi(1, "textDocument/codeAction",
+                                   {{"textDocument", {{"uri", L}}},
+                                    {"range", segnalazione["range"]},
+                                    {"context", {{"diagnostics", {segnalazione}}}}});
+    ASSERT_EQ(azioni.size(), 1u);
+    ASSERT_EQ(azioni[0]["result"].size(), 1u) << azioni[0];
+    const json& azione = azioni[0]["result"][0];
+    EXPECT_EQ(azione["kind"], "quickfix");
+    const json& modifiche = azione["edit"]["changes"][L];
+    ASSERT_FALSE(modifiche.empty()) << azione;
+    json cambiamenti = json::array();
+    for (const json& m : modifiche)
+      cambiamenti.push_back({{"range", m["range"]}, {"text", m["newText"]}});
+    const auto dopo = c.notifica(
+        "textDocument/didChange",
+        {{"textDocument", {{"uri", L}, {"version", 2}}}, {"contentChanges", cambiamenti}});
+    ASSERT_EQ(dopo.size(), 1u);
+    EXPECT_EQ(dopo[0]["params"]["diagnostics"], json::array()) << dopo[0];
+  }
+}
+
 }  // namespace
 }  // namespace compattatore::linguaggio
