@@ -112,5 +112,6 @@ void aggiungi_spiega(CLI::App& app, azione_comando& scelta);
 void aggiungi_mostra(CLI::App& app, azione_comando& scelta);
 void aggiungi_confronta(CLI::App& app, azione_comando& scelta);
 void aggiungi_documenti(CLI::App& app, azione_comando& scelta);
+void aggiungi_lsp(CLI::App& app, azione_comando& scelta);
 
 }  // namespace compattatore

@@ -106,6 +106,7 @@ int esegui(const std::vector<std::string>& argomenti) {
   aggiungi_documenti(app, scelta);
   aggiungi_mostra(app, scelta);
   aggiungi_confronta(app, scelta);
+  aggiungi_lsp(app, scelta);
 
   // CLI11 takes the arguments last first.
   std::vector<std::string> invertiti(argomenti.rbegin(), argomenti.rend());

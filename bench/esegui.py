@@ -25,16 +25,23 @@ LINEA`) of the scenario's train under TRENI_LINEA names.
 Last, a whole line: 1,000,000 m run by 20 trains (genera_scenario.py --treni 20):
 `compattatore compatta DIR LINEA` on every core and with -j 1, against the floor of
 its 41 files written the same way, one after another, and against one
-`compatta DIR LINEA TRENO` per train (--solo-linea for this alone).
+`compatta DIR LINEA TRENO` per train (--solo-linea for this alone). Then the language
+server (`compattatore lsp`) with both sources open: the time from a change of the
+service source to its diagnostics, and of a hover on a station's time; --solo-lsp
+runs only this part.
 """
 
 import argparse
+import json
 import os
+import queue
 import re
 import shutil
 import statistics
 import subprocess
 import sys
+import threading
+import time
 
 RADICE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.join(RADICE, "build", "bench")
@@ -48,6 +55,8 @@ MISURA = os.path.join(BUILD, "misura")
 RAPPORTO_MASSIMO = 1.5
 # The route page: at most this size, written and drawn within these times.
 PAGINA_MASSIMA, DISEGNA_MASSIMO, NAVIGATORE_MASSIMO = 2 * 2**20, 1.0, 1.0
+# The language server: a change's diagnostics and a hover within these times.
+LSP_DIAGNOSTICA_MASSIMA, LSP_HOVER_MASSIMO = 0.030, 0.005
 # Peak memory may reach this many times the largest output file, plus 10 MB.
 MEMORIA_PER_USCITA, MEMORIA_FISSA = 3, 10 * 2**20
 
@@ -489,6 +498,126 @@ def stampa_ispezione(risultati):
               f"{r['tempo'] * 1000:.1f} | {mb(r['memoria']):.1f} |")
 
 
+class client_lsp:
+    """`compattatore lsp` on pipes: messages out framed, messages in on a queue."""
+
+    def __init__(self, argomenti):
+        self.p = subprocess.Popen([PROGRAMMA, "lsp", *argomenti], stdin=subprocess.PIPE,
+                                  stdout=subprocess.PIPE, env=AMBIENTE)
+        self.arrivi = queue.Queue()
+        self.id = 0
+        threading.Thread(target=self._leggi, daemon=True).start()
+
+    def _leggi(self):
+        while True:
+            lunghezza = None
+            while True:
+                riga = self.p.stdout.readline()
+                if not riga:
+                    self.arrivi.put(None)
+                    return
+                riga = riga.strip()
+                if not riga:
+                    break
+                nome, _, valore = riga.decode().partition(":")
+                if nome.lower() == "content-length":
+                    lunghezza = int(valore)
+            self.arrivi.put((time.perf_counter(), json.loads(self.p.stdout.read(lunghezza))))
+
+    def manda(self, messaggio):
+        corpo = json.dumps({"jsonrpc": "2.0", **messaggio}).encode()
+        self.p.stdin.write(b"Content-Length: %d\r\n\r\n" % len(corpo) + corpo)
+        self.p.stdin.flush()
+        return time.perf_counter()
+
+    def richiedi(self, metodo, parametri):
+        self.id += 1
+        inizio = self.manda({"id": self.id, "method": metodo, "params": parametri})
+        return inizio, self.attendi(lambda m: m.get("id") == self.id)
+
+    def attendi(self, condizione):
+        while True:
+            arrivo = self.arrivi.get(timeout=120)
+            if arrivo is None:
+                raise SystemExit("compattatore lsp ended early")
+            if condizione(arrivo[1]):
+                return arrivo
+
+    def chiudi(self):
+        self.richiedi("shutdown", None)
+        self.manda({"method": "exit"})
+        self.p.wait(timeout=60)
+
+
+def corse_lsp(s, ripetizioni):
+    """Median seconds from a service-source change to its diagnostics, with no wait
+    (--attesa 0), and of a hover on the time of the scenario's middle station."""
+    uri = {f: "file://" + os.path.join(s.sorgenti, f) for f in s.file_sorgenti()}
+    testi = {f: open(os.path.join(s.sorgenti, f), encoding="cp1252").read()
+             for f in s.file_sorgenti()}
+    servizio = s.file_sorgenti()[1]
+    righe = testi[servizio].split("\n")
+    stazioni = [i for i, r in enumerate(righe) if r.startswith("stazione,")]
+    riga_ora = stazioni[len(stazioni) // 2]
+    # The minutes of the station's time, the 15th item after the keyword.
+    pezzi = righe[riga_ora].split(",")
+    colonna_ora = len(",".join(pezzi[:15])) + 1 + len(pezzi[15]) - len(pezzi[15].lstrip())
+    c = client_lsp(["--attesa", "0"])
+    c.richiedi("initialize", {"capabilities": {}})
+    c.manda({"method": "initialized", "params": {}})
+    for f, t in testi.items():
+        c.manda({"method": "textDocument/didOpen",
+                 "params": {"textDocument": {"uri": uri[f], "languageId": "compattatore",
+                                             "version": 1, "text": t}}})
+    c.attendi(lambda m: m.get("method") == "textDocument/publishDiagnostics" and
+              m["params"]["uri"] == uri[servizio] and m["params"].get("version") == 1)
+    cambi, hover = [], []
+    ultima = len(righe) - 1
+    for v in range(2, ripetizioni + 2):
+        # A blank typed at the end of the last line, then taken away.
+        fine = len(righe[ultima])
+        cambio = ({"range": {"start": {"line": ultima, "character": fine},
+                             "end": {"line": ultima, "character": fine}}, "text": " "}
+                  if v % 2 == 0 else
+                  {"range": {"start": {"line": ultima, "character": fine},
+                             "end": {"line": ultima, "character": fine + 1}}, "text": ""})
+        inizio = c.manda({"method": "textDocument/didChange",
+                          "params": {"textDocument": {"uri": uri[servizio], "version": v},
+                                     "contentChanges": [cambio]}})
+        arrivo, _ = c.attendi(
+            lambda m: m.get("method") == "textDocument/publishDiagnostics" and
+            m["params"]["uri"] == uri[servizio] and m["params"].get("version") == v)
+        cambi.append(arrivo - inizio)
+        inizio, (arrivo, risposta) = c.richiedi(
+            "textDocument/hover", {"textDocument": {"uri": uri[servizio]},
+                                   "position": {"line": riga_ora, "character": colonna_ora}})
+        hover.append(arrivo - inizio)
+    c.chiudi()
+    return {"scenario": s, "diagnostica": statistics.median(cambi),
+            "hover": statistics.median(hover), "righe": len(righe),
+            "risposta": bool(risposta.get("result"))}
+
+
+def stampa_lsp(risultati):
+    print("\nThe language server (`compattatore lsp --attesa 0`, both sources open), median "
+          "ms: from an edit of the service source to its diagnostics, and a hover on a "
+          "station's time (the editor's typing pause, 150 ms by default, comes on top of the "
+          "first):\n")
+    print("| scenario | route m | service lines | change to diagnostics ms | hover ms | "
+          "hover answered | within targets |")
+    print("|---|---:|---:|---:|---:|---|---|")
+    for r in risultati:
+        esito = []
+        if r["diagnostica"] > LSP_DIAGNOSTICA_MASSIMA:
+            esito.append("diagnostics")
+        if r["hover"] > LSP_HOVER_MASSIMO:
+            esito.append("hover")
+        print(f"| {r['scenario'].nome} | {r['scenario'].metri} | {r['righe']} | "
+              f"{r['diagnostica'] * 1000:.1f} | {r['hover'] * 1000:.2f} | "
+              f"{'yes' if r['risposta'] else 'no'} | "
+              f"{'yes' if not esito else 'NO: ' + ', '.join(esito)} |")
+
+
 def mb(byte):
     return byte / 2**20
 
@@ -566,6 +695,7 @@ def main():
                    help=f"leave out the line of {LINEA_TRENI} trains")
     a.add_argument("--solo-linea", action="store_true",
                    help=f"only the line of {LINEA_TRENI} trains")
+    a.add_argument("--solo-lsp", action="store_true", help="only the language server's times")
     o = a.parse_args()
     global PROGRAMMA
     if o.programma:
@@ -575,9 +705,12 @@ def main():
         AMBIENTE[nome] = valore
     prepara(not o.senza_build)
     scelti = [] if o.solo_linea else [SCENARI[n] for n in o.scenari.split(",")]
-    descrizioni, risultati, comandi, pagine, ispezione = [], [], [], [], []
+    descrizioni, risultati, comandi, pagine, ispezione, lsp = [], [], [], [], [], []
     for s in scelti:
         descrizioni.append(genera_sorgenti(s))
+        lsp.append(corse_lsp(s, o.ripetizioni))
+        if o.solo_lsp:
+            continue
         corse = confronta_corse(s, o.ripetizioni)
         risultati += corse
         compatta_ms = next(r["tempo"] for r in corse if r["corsa"] == "compatta")
@@ -585,13 +718,17 @@ def main():
         pagine.append(confronta_disegna(s, o.ripetizioni))
         pagine.append(confronta_disegna_linea(s, o.ripetizioni))
         ispezione += corse_ispezione(s, o.ripetizioni)
-    linea = None if o.senza_linea else confronta_linea(o.ripetizioni)
+    linea = None if o.senza_linea or o.solo_lsp else confronta_linea(o.ripetizioni)
     misurato = " ".join(([PROGRAMMA] if o.programma else []) + o.ambiente)
+    if o.solo_lsp:
+        stampa_lsp(lsp)
+        return
     if scelti:
         stampa(descrizioni, risultati, o.ripetizioni, misurato)
         stampa_comandi(comandi)
         stampa_disegna(pagine)
         stampa_ispezione(ispezione)
+        stampa_lsp(lsp)
     if linea:
         stampa_linea(linea, o.ripetizioni)
 

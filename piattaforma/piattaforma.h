@@ -179,4 +179,15 @@ codifica_testo codifica_sistema();
 void scrivi_errore(std::string_view testo);
 bool scrivi_uscita(std::string_view testo);
 
+// Standard input and output as raw bytes, for a protocol spoken over them
+// (no text mode, no code page, no console). `prepara_flussi_grezzi` once
+// first: a reader that went away no longer ends the process (SIGPIPE), a
+// failed write says so instead.
+void prepara_flussi_grezzi();
+// Up to `n` bytes of standard input, waiting for at least one; 0 at its end
+// or when it cannot be read.
+std::size_t leggi_ingresso_grezzo(char* buffer, std::size_t n);
+// All of `byte` on standard output; false when they could not be written whole.
+bool scrivi_uscita_grezza(std::string_view byte);
+
 }  // namespace compattatore::piattaforma

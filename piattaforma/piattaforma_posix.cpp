@@ -407,4 +407,26 @@ bool scrivi_uscita(std::string_view testo) {
   return std::fflush(stdout) == 0 && intero;
 }
 
+void prepara_flussi_grezzi() {
+  ::signal(SIGPIPE, SIG_IGN);
+}
+
+std::size_t leggi_ingresso_grezzo(char* buffer, std::size_t n) {
+  while (true) {
+    const ssize_t letti = ::read(0, buffer, n);
+    if (letti >= 0) return static_cast<std::size_t>(letti);
+    if (errno != EINTR) return 0;
+  }
+}
+
+bool scrivi_uscita_grezza(std::string_view byte) {
+  while (!byte.empty()) {
+    const ssize_t scritti = ::write(1, byte.data(), byte.size());
+    if (scritti < 0 && errno == EINTR) continue;
+    if (scritti <= 0) return false;
+    byte.remove_prefix(static_cast<std::size_t>(scritti));
+  }
+  return true;
+}
+
 }  // namespace compattatore::piattaforma

@@ -670,4 +670,29 @@ bool scrivi_uscita(std::string_view testo) {
   return scrivi_su(STD_OUTPUT_HANDLE, testo, CP_UTF8);
 }
 
+// The handles are read and written as they are: ReadFile and WriteFile know
+// no text mode. A GUI-subsystem program gets the pipes its parent passed.
+void prepara_flussi_grezzi() {}
+
+std::size_t leggi_ingresso_grezzo(char* buffer, std::size_t n) {
+  const HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
+  if (!valido(h)) return 0;
+  DWORD letti = 0;
+  const DWORD blocco = static_cast<DWORD>(std::min<std::size_t>(n, 1u << 30));
+  if (!ReadFile(h, buffer, blocco, &letti, nullptr)) return 0;
+  return letti;
+}
+
+bool scrivi_uscita_grezza(std::string_view byte) {
+  const HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+  if (!valido(h)) return false;
+  while (!byte.empty()) {
+    DWORD scritti = 0;
+    const DWORD blocco = static_cast<DWORD>(std::min<std::size_t>(byte.size(), 1u << 30));
+    if (!WriteFile(h, byte.data(), blocco, &scritti, nullptr) || scritti == 0) return false;
+    byte.remove_prefix(scritti);
+  }
+  return true;
+}
+
 }  // namespace compattatore::piattaforma

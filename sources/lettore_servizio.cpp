@@ -443,7 +443,7 @@ void lettura::controlla_progressive() {
     const voce_servizio& v = m_->tabella_servizio[slot_progressiva_tre + k];
     if (v.valore_1 % metri_cella == 0 && v.valore_2 % metri_cella == 0) continue;
     luogo_errore l;
-    l.file = fonte_.nome(sorgente::linea);
+    l.file = fonte_->nome(sorgente::linea);
     l.riga = righe_progressive_[k];
     m_->registra_errore(errore_progressiva, std::nullopt, std::move(l));
     return;

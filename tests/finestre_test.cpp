@@ -27,6 +27,8 @@
 
 #include "piattaforma/piattaforma.h"
 #include "tests/processo.h"
+#include "tests/sessione_lsp.h"
+#include "tests/testi_prova.h"
 
 namespace compattatore {
 namespace {
@@ -609,6 +611,34 @@ TEST_F(WindowsSottoWine, CommandLineGivesTheNativeOutputAndFiles) {
     EXPECT_TRUE(win.file_scritti().empty());
     EXPECT_TRUE(fs::is_empty(win.altrove.percorso()));
   }
+}
+
+// The language server under Wine: the GUI-subsystem program speaks on the
+// standard input and output its parent gives it, answers initialize and
+// publishes a diagnostic at its line, with the editor's text in UTF-8 and a
+// Windows path in its URIs.
+TEST_F(WindowsSottoWine, LanguageServerAnswersOnItsStandardStreams) {
+  const postazione win(exe_windows, "compattatore.exe");
+  const std::string uri_linea = "file:///c%3A/Utenti/autore/V_linea.txt";
+  const std::string linea =
+      prove::con(prove::linea_incorporata(), "pendenza,  19000,   -30", "pendenza,  19000,   -3O");
+  prove::copione c;
+  c.inizio().apri(uri_linea, linea).fine();
+  const prove::sessione_eseguita r = prove::esegui_sessione(
+      c.byte, {"wine", dos(win.programma.percorso() / win.eseguibile)}, wine_->prefisso(120));
+  EXPECT_EQ(r.esito.stato, 0) << r.esito.errori;
+  EXPECT_TRUE(r.rifiuti.empty()) << r.esito.uscita.substr(0, 300);
+  ASSERT_FALSE(r.messaggi.empty()) << r.esito.errori;
+  EXPECT_EQ(r.messaggi[0]["id"], 1);
+  EXPECT_EQ(r.messaggi[0]["result"]["capabilities"]["positionEncoding"], "utf-16");
+  std::optional<prove::json> diagnostiche;
+  for (const prove::json& m : r.messaggi)
+    if (m.value("method", "") == "textDocument/publishDiagnostics" &&
+        m["params"]["uri"] == uri_linea)
+      diagnostiche = m["params"]["diagnostics"];
+  ASSERT_TRUE(diagnostiche && diagnostiche->size() == 1) << r.esito.uscita.substr(0, 2000);
+  EXPECT_EQ((*diagnostiche)[0]["range"]["start"]["line"], 71);
+  EXPECT_EQ((*diagnostiche)[0]["code"], 25);
 }
 
 }  // namespace

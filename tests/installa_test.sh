@@ -28,7 +28,7 @@ FINE
 chmod +x "$finti"/*
 
 lavoro="cmake g++ make libgtest-dev libcli11-dev nlohmann-json3-dev"
-prove="chromium libxml2-dev libpng-dev g++-mingw-w64-x86-64 wine wine64 xvfb clang libclang-rt-14-dev clang-format"
+prove="chromium libxml2-dev libpng-dev g++-mingw-w64-x86-64 wine wine64 xvfb clang libclang-rt-14-dev clang-format neovim"
 
 passati=0
 falliti=0

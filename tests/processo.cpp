@@ -135,12 +135,19 @@ std::string come_utente_normale() {
 
 esito_processo esegui(const std::vector<std::string>& argomenti, const fs::path& cartella,
                       const std::string& prefisso) {
+  return esegui_con_ingresso(argomenti, cartella, "/dev/null", prefisso);
+}
+
+esito_processo esegui_con_ingresso(const std::vector<std::string>& argomenti,
+                                   const fs::path& cartella, const fs::path& ingresso,
+                                   const std::string& prefisso) {
   cartella_temporanea catture("catture");
   const fs::path out = catture.percorso() / "out";
   const fs::path err = catture.percorso() / "err";
   std::string comando = "cd " + tra_apici(cartella.string()) + " && " + prefisso;
   for (const std::string& a : argomenti) comando += " " + tra_apici(a);
-  comando += " >" + tra_apici(out.string()) + " 2>" + tra_apici(err.string()) + " </dev/null";
+  comando += " >" + tra_apici(out.string()) + " 2>" + tra_apici(err.string()) + " <" +
+             tra_apici(ingresso.string());
   const int s = std::system(comando.c_str());
   esito_processo e;
   e.stato = (s != -1 && WIFEXITED(s)) ? WEXITSTATUS(s) : -1;

@@ -28,6 +28,11 @@ bool strumenti_richiesti();
 // standard output and error are captured outside that directory.
 esito_processo esegui(const std::vector<std::string>& argomenti,
                       const std::filesystem::path& cartella, const std::string& prefisso = "");
+// The same with standard input read from the file `ingresso`.
+esito_processo esegui_con_ingresso(const std::vector<std::string>& argomenti,
+                                   const std::filesystem::path& cartella,
+                                   const std::filesystem::path& ingresso,
+                                   const std::string& prefisso = "");
 
 // Permission bits do not stop root: where they must bite, the child runs as
 // an unprivileged user, through this prefix of `esegui`.
