@@ -42,8 +42,8 @@ TEST(Trasporto, OgniCorniceSbagliataEUnRifiutoEIlFlussoProsegue) {
   };
   for (const caso& c : casi) {
     for (const std::size_t pezzo : {std::size_t{1}, std::size_t{7}, std::size_t{1} << 16}) {
-      const std::string flusso = "Content-Length: 7\r\n\r\n{\"a\":1}" + c.cornice +
-                                 "Content-Length: 7\r\n\r\n{\"b\":2}";
+      const std::string flusso =
+          "Content-Length: 7\r\n\r\n{\"a\":1}" + c.cornice + "Content-Length: 7\r\n\r\n{\"b\":2}";
       const auto letti = leggi_tutto(flusso, pezzo, 32);
       ASSERT_EQ(letti.size(), 3u) << c.nome << " a pezzi di " << pezzo;
       EXPECT_EQ(letti[0].corpo, "{\"a\":1}");
@@ -53,7 +53,8 @@ TEST(Trasporto, OgniCorniceSbagliataEUnRifiutoEIlFlussoProsegue) {
         EXPECT_EQ(letti[1].errore, "") << c.nome;
       } else {
         EXPECT_EQ(letti[1].corpo, "") << c.nome;
-        EXPECT_NE(letti[1].errore.find(c.errore), std::string::npos) << c.nome << ": " << letti[1].errore;
+        EXPECT_NE(letti[1].errore.find(c.errore), std::string::npos)
+            << c.nome << ": " << letti[1].errore;
       }
     }
   }
