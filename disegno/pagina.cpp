@@ -26,6 +26,22 @@ std::string html_di_sistema(std::string_view testo) {
   return html_utf8(utf8_di_sistema(testo));
 }
 
+// The list's items: each message with its FILE:LINE: first.
+std::string voci_messaggi(const std::vector<messaggio_pagina>& elenco) {
+  std::string o;
+  for (const messaggio_pagina& mp : elenco) {
+    std::string dove;
+    if (!mp.file.empty()) {
+      dove = mp.file;
+      if (mp.riga > 0) dove += ":" + std::to_string(mp.riga);
+      dove += ": ";
+    }
+    o += "<li class=\"" + std::string(mp.errore ? "errore" : "avviso") + "\">" +
+         html_di_sistema(dove + mp.testo) + "</li>\n";
+  }
+  return o;
+}
+
 std::string sintesi(const modello& m, const scena& s) {
   if (s.celle_in_griglia == 0) return "percorso non letto";
   return "percorso " + std::to_string(s.lunghezza_percorso) + " m \u00b7 celle 0\u2013" +
@@ -68,17 +84,7 @@ std::string messaggi(const modello& m, const contenuto_pagina& contenuto) {
   std::string o = "<section id=\"messaggi\"" +
                   std::string(con_errori ? " class=\"con_errori\"" : "") + "><h2>" + titolo +
                   "</h2>\n<ul>\n";
-  for (const messaggio_pagina& mp : elenco) {
-    std::string dove;
-    if (!mp.file.empty()) {
-      dove = mp.file;
-      if (mp.riga > 0) dove += ":" + std::to_string(mp.riga);
-      dove += ": ";
-    }
-    o += "<li class=\"" + std::string(mp.errore ? "errore" : "avviso") + "\">" +
-         html_di_sistema(dove + mp.testo) + "</li>\n";
-  }
-  return o + "</ul></section>\n";
+  return o + voci_messaggi(elenco) + "</ul></section>\n";
 }
 
 // A small sample of each mark for the legend, drawn with the same classes.
@@ -213,17 +219,7 @@ std::string messaggi_della_linea(const std::vector<messaggio_pagina>& elenco) {
   std::string o = "<section id=\"messaggi_linea\" class=\"messaggi" +
                   std::string(errori > 0 ? " con_errori" : "") + "\"><h2>" + titolo +
                   "</h2>\n<ul>\n";
-  for (const messaggio_pagina& mp : elenco) {
-    std::string dove;
-    if (!mp.file.empty()) {
-      dove = mp.file;
-      if (mp.riga > 0) dove += ":" + std::to_string(mp.riga);
-      dove += ": ";
-    }
-    o += "<li class=\"" + std::string(mp.errore ? "errore" : "avviso") + "\">" +
-         html_di_sistema(dove + mp.testo) + "</li>\n";
-  }
-  return o + "</ul></section>\n";
+  return o + voci_messaggi(elenco) + "</ul></section>\n";
 }
 
 // What the graph shows at a glance, in words: who overtakes or meets whom,
