@@ -70,8 +70,7 @@ struct lettura_linea::stato {
 };
 
 lettura_linea::lettura_linea(modello& m, fonte_sorgenti& fonte, bool prosegui)
-    : stato_(std::make_unique<stato>(lettura(m, fonte, prosegui))),
-      prosegue_(stato_->l.esegui_linea()) {}
+    : stato_(new stato{lettura(m, fonte, prosegui)}), prosegue_(stato_->l.esegui_linea()) {}
 
 lettura_linea::~lettura_linea() = default;
 
