@@ -251,9 +251,10 @@ std::string svg_grafico(const grafico_orario& g) {
       const double sinistra = *ancora ? x - larghezza_nome : x;
       // Within the graph's frame, or to its right.
       if (sinistra < x0 || sinistra + larghezza_nome > larghezza_grafico) continue;
+      const double altezza = y;  // clang 14 cannot capture a structured binding
       const bool libero = std::none_of(presi.begin(), presi.end(), [&](const auto& p) {
         return sinistra < p.first + 60 && p.first < sinistra + larghezza_nome &&
-               std::abs(p.second - y) < 13;
+               std::abs(p.second - altezza) < 13;
       });
       if (!libero) continue;
       presi.emplace_back(sinistra, y);
